@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when missing.
+# Sourced by run.sh and test.sh.
+set -euo pipefail
+
+kovril_packages=(
+  cmake g++ make pkg-config   # the build
+  libncurses-dev              # the terminal: ncursesw
+  libgtest-dev libgmock-dev   # unit and screen tests
+  libbenchmark-dev            # benchmarks
+  libvterm-dev                # end-to-end tests: a terminal emulator to read the screen
+  tmux                        # end-to-end tests: a real terminal multiplexer
+)
+
+kovril_install_dependencies() {
+  local missing=()
+  local pkg
+  for pkg in "${kovril_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing Debian packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}

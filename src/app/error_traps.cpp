@@ -1,0 +1,108 @@
+#include <string>
+
+#include "app/program.h"
+#include "project/numbers.h"
+#include "ui/frame.h"
+
+namespace kovril {
+
+namespace {
+
+constexpr int box_fg = colour::black;
+constexpr int box_bg = colour::red;
+
+// Writes the pieces one after the other from (row, column), each in its
+// foreground colour on red.
+struct Piece {
+  std::string text;
+  int fg;
+};
+void write_pieces(Console& console, int row, int column, std::initializer_list<Piece> pieces) {
+  console.locate(row, column);
+  for (const Piece& piece : pieces) {
+    console.color(piece.fg, box_bg);
+    console.print(piece.text);
+  }
+}
+
+void open_error_box(Context& ctx) {
+  ctx.console().reset_scroll_region();
+  // Files still open belong to the abandoned operation; unwinding closed them.
+  draw_message_box(ctx.console(), 20, 23, box_fg, box_bg);
+}
+
+void general_report(Context& ctx, ErrorCode code) {
+  Console& console = ctx.console();
+  open_error_box(ctx);
+  write_pieces(console, 21, 3,
+               {{"E R R O R : ", colour::black},
+                {"A run-time error ", colour::light_grey},
+                {"[code:" + printed_number(static_cast<float>(code)) + "]", colour::white},
+                {" has occured in KOVRIL.EXE.", colour::light_grey}});
+  write_pieces(console, 22, 15, {{"Check all input/output file data.", colour::light_grey}});
+}
+
+// What the file trap says on its two lines about a code; `name` is the
+// file's name, shown in white.
+void file_access_report(Context& ctx, ErrorCode code) {
+  Console& console = ctx.console();
+  const std::string& name = ctx.shell.error_file_name;
+  open_error_box(ctx);
+  write_pieces(console, 21, 3, {{"E R R O R : ", colour::black}});
+  const auto cannot_access = [&](const char* what) {
+    write_pieces(console, 21, 15, {{what, colour::light_grey}});
+    write_pieces(console, 22, 15,
+                 {{"Cannot access ", colour::light_grey}, {name, colour::white}, {".", colour::light_grey}});
+  };
+  switch (code) {
+    case ErrorCode::FileNotFound:
+      write_pieces(console, 21, 15, {{name, colour::white}, {" not found!", colour::light_grey}});
+      write_pieces(console, 22, 15, {{"Check input filename for typing errors.", colour::light_grey}});
+      break;
+    case ErrorCode::DeviceIoError:
+      cannot_access("Device I/O error!");
+      break;
+    case ErrorCode::PermissionDenied:
+      cannot_access("Permission denied!");
+      break;
+    case ErrorCode::DiskNotReady:
+      cannot_access("Drive not ready!");
+      break;
+    case ErrorCode::DiskMediaError:
+      cannot_access("Disk-media error!");
+      break;
+    case ErrorCode::PathFileAccessError:
+      cannot_access("Path/File access error!");
+      break;
+    case ErrorCode::PathNotFound:
+      cannot_access("Path not found!");
+      break;
+    default:
+      write_pieces(console, 21, 15, {{name, colour::white}, {" appears to be corrupted!", colour::light_grey}});
+      write_pieces(console, 22, 15,
+                   {{"Check for bad data or blank lines at end of file.", colour::light_grey}});
+      break;
+  }
+}
+
+}  // namespace
+
+void report_run_time_error(Context& ctx, ErrorCode code) {
+  switch (ctx.shell.armed_trap) {
+    case ErrorTrap::FileAccess:
+      file_access_report(ctx, code);
+      break;
+    case ErrorTrap::Graphics:
+      // Back to the text screen with its frame before the box is drawn.
+      draw_frame(ctx.console());
+      general_report(ctx, code);
+      break;
+    case ErrorTrap::General:
+    case ErrorTrap::None:  // before any form is opened: reported the same way
+      general_report(ctx, code);
+      break;
+  }
+  press_any_key(ctx, Beep::Yes);
+}
+
+}  // namespace kovril

@@ -1,0 +1,17 @@
+#pragma once
+// The screens the main menu starts.
+
+#include "app/program.h"
+
+namespace kovril {
+
+void run_runoff_coefficient_screen(Program& program);
+void run_flows_form(Program& program);
+void run_inflow_hydrograph_form(Program& program);
+void run_detention_basin_form(Program& program);
+void run_graph_menu(Program& program);
+void print_report_file(Program& program);
+void save_inputs(Program& program);
+void load_inputs(Program& program);
+
+}  // namespace kovril

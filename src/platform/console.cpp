@@ -1,0 +1,96 @@
+#include "platform/console.h"
+
+#include <algorithm>
+
+#include "platform/run_time_error.h"
+
+namespace kovril {
+
+Console::Console() { clear(); }
+
+void Console::locate(int row, int column) {
+  if (row < 1 || row > rows || column < 1 || column > columns) raise(ErrorCode::InvalidArgument);
+  cursor_row_ = row;
+  cursor_column_ = column;
+  ++version_;
+}
+
+void Console::color(int foreground, int background) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+    raise(ErrorCode::InvalidArgument);
+  fg_ = static_cast<std::uint8_t>(foreground);
+  // Backgrounds 8..15 show as their dark twins, as on a blinking-enabled adapter.
+  bg_ = static_cast<std::uint8_t>(background & 7);
+}
+
+void Console::color(int foreground) { color(foreground, bg_); }
+
+Cell Console::blank() const { return Cell{' ', fg_, bg_}; }
+
+void Console::scroll_up() {
+  for (int r = scroll_top_; r < scroll_bottom_; ++r) cells_[r - 1] = cells_[r];
+  cells_[scroll_bottom_ - 1].fill(blank());
+}
+
+void Console::line_end() {
+  if (cursor_row_ == scroll_bottom_) {
+    scroll_up();
+  } else if (cursor_row_ < rows) {
+    ++cursor_row_;
+  }
+  cursor_column_ = 1;
+  ++version_;
+}
+
+void Console::put(std::uint8_t ch) {
+  if (cursor_column_ > columns) line_end();
+  cells_[cursor_row_ - 1][cursor_column_ - 1] = Cell{ch, fg_, bg_};
+  ++cursor_column_;
+}
+
+void Console::print(std::string_view text) {
+  for (char c : text) put(static_cast<std::uint8_t>(c));
+  ++version_;
+}
+
+void Console::clear() {
+  for (auto& row : cells_) row.fill(blank());
+  cursor_row_ = scroll_top_;
+  cursor_column_ = 1;
+  ++version_;
+}
+
+void Console::set_scroll_region(int top, int bottom) {
+  if (top < 1 || bottom > rows || top > bottom) raise(ErrorCode::InvalidArgument);
+  scroll_top_ = top;
+  scroll_bottom_ = bottom;
+  cursor_row_ = top;
+  cursor_column_ = 1;
+  ++version_;
+}
+
+void Console::show_cursor(CursorShape shape) {
+  cursor_visible_ = true;
+  cursor_shape_ = shape;
+  ++version_;
+}
+
+void Console::hide_cursor() {
+  cursor_visible_ = false;
+  ++version_;
+}
+
+const Cell& Console::at(int row, int column) const { return cells_.at(row - 1).at(column - 1); }
+
+std::string Console::row_text(int row) const {
+  std::string text;
+  text.reserve(columns);
+  for (const Cell& cell : cells_.at(row - 1)) text.push_back(static_cast<char>(cell.ch));
+  return text;
+}
+
+std::string repeat(std::uint8_t ch, int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(ch));
+}
+
+}  // namespace kovril

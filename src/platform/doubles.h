@@ -1,0 +1,58 @@
+#pragma once
+// Test doubles of the platform services: scripted keys, a recording speaker,
+// a clock that stands still.
+
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/services.h"
+
+namespace kovril {
+
+// Thrown when a script runs out of keys: ends a scripted run cleanly. It is
+// not a run-time error, so no error trap catches it.
+class KeysExhausted : public std::exception {
+ public:
+  const char* what() const noexcept override { return "scripted keys exhausted"; }
+};
+
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  ScriptedKeyboard() = default;
+  ScriptedKeyboard(std::initializer_list<Key> keys) : keys_(keys) {}
+
+  void push(Key key) { keys_.push_back(key); }
+  void type(std::string_view text);  // one character key per byte
+  std::size_t remaining() const { return keys_.size(); }
+  Key read_key() override;
+
+ private:
+  std::deque<Key> keys_;
+};
+
+class RecordingSpeaker final : public Speaker {
+ public:
+  struct Tone {
+    int hertz;
+    int ticks;
+    bool operator==(const Tone&) const = default;
+  };
+  void tone(int hertz, int ticks) override { tones.push_back({hertz, ticks}); }
+  std::vector<Tone> tones;
+};
+
+class FixedClock final : public Clock {
+ public:
+  explicit FixedClock(DateTime at) : at_(at) {}
+  DateTime now() override { return at_; }
+  void set(DateTime at) { at_ = at; }
+
+ private:
+  DateTime at_;
+};
+
+}  // namespace kovril

@@ -1,0 +1,156 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kovril {
+
+ErrorCode error_code_for_errno(int err) {
+  switch (err) {
+    case ENOENT:
+      return ErrorCode::FileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return ErrorCode::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return ErrorCode::PermissionDenied;
+    case EISDIR:
+    case EBUSY:
+      return ErrorCode::PathFileAccessError;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return ErrorCode::BadFileName;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return ErrorCode::DiskFull;
+    case EMFILE:
+    case ENFILE:
+      return ErrorCode::TooManyFiles;
+    case ENOMEM:
+      return ErrorCode::OutOfMemory;
+    case ENXIO:
+    case ENODEV:
+      return ErrorCode::DiskNotReady;
+    default:
+      return ErrorCode::DeviceIoError;
+  }
+}
+
+namespace {
+[[noreturn]] void raise_errno() { raise(error_code_for_errno(errno)); }
+
+void check_name(const std::string& name) {
+  // DOS refuses an empty name and a name with a NUL in it as a bad file name.
+  if (name.empty() || name.find('\0') != std::string::npos) raise(ErrorCode::BadFileName);
+}
+}  // namespace
+
+InputFile InputFile::open(const std::string& name) {
+  check_name(name);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raise_errno();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    raise(ErrorCode::PathFileAccessError);
+  }
+  std::string bytes;
+  char chunk[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      raise(error_code_for_errno(err));
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return InputFile(std::move(bytes));
+}
+
+OutputFile OutputFile::open_with(const std::string& name, int flags) {
+  check_name(name);
+  const int fd = ::open(name.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) raise_errno();
+  return OutputFile(fd);
+}
+
+OutputFile OutputFile::create(const std::string& name) {
+  return open_with(name, O_CREAT | O_TRUNC);
+}
+
+OutputFile OutputFile::append(const std::string& name) {
+  return open_with(name, O_CREAT | O_APPEND);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(other.fd_), buffer_(std::move(other.buffer_)) {
+  other.fd_ = -1;
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    buffer_ = std::move(other.buffer_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ < 0) return;
+  // Unwinding after an error: what was written so far stays in the file.
+  try {
+    flush();
+  } catch (const RunTimeError&) {
+  }
+  ::close(fd_);
+}
+
+void OutputFile::flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      buffer_.clear();
+      raise_errno();
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (fd_ < 0) raise(ErrorCode::BadFileNameOrNumber);
+  buffer_.append(bytes);
+  if (buffer_.size() >= 8192) flush();
+}
+
+void OutputFile::close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  try {
+    flush();
+  } catch (const RunTimeError&) {
+    ::close(fd);
+    fd_ = -1;
+    throw;
+  }
+  fd_ = -1;
+  if (::close(fd) != 0) raise_errno();
+}
+
+}  // namespace kovril

@@ -1,0 +1,61 @@
+#pragma once
+// Files with the system's failures mapped to the DOS error numbers. Both kinds
+// close themselves when they go out of scope, so a run-time error that unwinds
+// an operation closes every file it had open.
+
+#include <string>
+#include <string_view>
+
+#include "platform/run_time_error.h"
+
+namespace kovril {
+
+ErrorCode error_code_for_errno(int err);
+
+// A file opened for reading; its bytes are read at opening.
+class InputFile {
+ public:
+  static InputFile open(const std::string& name);
+
+  bool at_end() const { return pos_ >= bytes_.size(); }
+  // The next byte, or -1 at the end.
+  int peek() const { return at_end() ? -1 : static_cast<unsigned char>(bytes_[pos_]); }
+  int get() { return at_end() ? -1 : static_cast<unsigned char>(bytes_[pos_++]); }
+
+ private:
+  explicit InputFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::string bytes_;
+  std::size_t pos_ = 0;
+};
+
+// A file opened for writing, created anew or added to at its end.
+class OutputFile {
+ public:
+  static OutputFile create(const std::string& name);
+  static OutputFile append(const std::string& name);
+
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  void write(std::string_view bytes);
+  void write_line(std::string_view text) {  // lines end in CR LF
+    write(text);
+    write("\r\n");
+  }
+  // Closes the file, reporting a failure to write what was buffered.
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+
+ private:
+  static OutputFile open_with(const std::string& name, int flags);
+  explicit OutputFile(int fd) : fd_(fd) {}
+  void flush();
+
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace kovril

@@ -1,0 +1,25 @@
+#include "platform/run_time_error.h"
+
+#include <string>
+
+namespace kovril {
+
+std::string_view error_text(ErrorCode code) {
+  switch (code) {
+#define KOVRIL_ERROR_TEXT(number, name, text) \
+  case ErrorCode::name:                       \
+    return text;
+    KOVRIL_ERROR_CODES(KOVRIL_ERROR_TEXT)
+#undef KOVRIL_ERROR_TEXT
+  }
+  return "Unprintable error";
+}
+
+RunTimeError::RunTimeError(ErrorCode code)
+    : std::runtime_error("run-time error " + std::to_string(static_cast<int>(code)) + ": " +
+                         std::string(error_text(code))),
+      code_(code) {}
+
+void raise(ErrorCode code) { throw RunTimeError(code); }
+
+}  // namespace kovril

@@ -1,0 +1,57 @@
+#pragma once
+// Run-time errors: every failing operation throws one of these with its DOS
+// error number; the error trap armed at that moment decides what the user sees.
+
+#include <stdexcept>
+#include <string_view>
+
+namespace kovril {
+
+// code, name, meaning
+#define KOVRIL_ERROR_CODES(X)                                \
+  X(5, InvalidArgument, "Illegal function call")             \
+  X(6, Overflow, "Overflow")                                 \
+  X(7, OutOfMemory, "Out of memory")                         \
+  X(11, DivisionByZero, "Division by zero")                  \
+  X(14, OutOfStringSpace, "Out of string space")             \
+  X(24, DeviceTimeout, "Device timeout")                     \
+  X(25, DeviceFault, "Device fault")                         \
+  X(27, OutOfPaper, "Out of paper")                          \
+  X(52, BadFileNameOrNumber, "Bad file name or number")      \
+  X(53, FileNotFound, "File not found")                      \
+  X(54, BadFileMode, "Bad file mode")                        \
+  X(55, FileAlreadyOpen, "File already open")                \
+  X(57, DeviceIoError, "Device I/O error")                   \
+  X(61, DiskFull, "Disk full")                               \
+  X(62, InputPastEnd, "Input past end of file")              \
+  X(64, BadFileName, "Bad file name")                        \
+  X(67, TooManyFiles, "Too many files")                      \
+  X(68, DeviceUnavailable, "Device unavailable")             \
+  X(70, PermissionDenied, "Permission denied")               \
+  X(71, DiskNotReady, "Disk not ready")                      \
+  X(72, DiskMediaError, "Disk-media error")                  \
+  X(75, PathFileAccessError, "Path/File access error")       \
+  X(76, PathNotFound, "Path not found")
+
+enum class ErrorCode : int {
+#define KOVRIL_ERROR_ENUM(code, name, text) name = code,
+  KOVRIL_ERROR_CODES(KOVRIL_ERROR_ENUM)
+#undef KOVRIL_ERROR_ENUM
+};
+
+// The system's own wording of an error, for messages outside the traps.
+std::string_view error_text(ErrorCode code);
+
+class RunTimeError : public std::runtime_error {
+ public:
+  explicit RunTimeError(ErrorCode code);
+  ErrorCode code() const { return code_; }
+  int number() const { return static_cast<int>(code_); }
+
+ private:
+  ErrorCode code_;
+};
+
+[[noreturn]] void raise(ErrorCode code);
+
+}  // namespace kovril

@@ -1,0 +1,52 @@
+#pragma once
+// The screen frame, the key bars, the "Press any key" bar and the message box.
+
+#include "ui/context.h"
+
+namespace kovril {
+
+// Code page 437 characters the screens draw with.
+namespace glyph {
+inline constexpr char marker = '\x10';  // right-pointing triangle
+inline constexpr char up_arrow = '\x18';
+inline constexpr char down_arrow = '\x19';
+inline constexpr char vertical = '\xB3';
+inline constexpr char top_right = '\xBF';
+inline constexpr char bottom_left = '\xC0';
+inline constexpr char horizontal = '\xC4';
+inline constexpr char bottom_right = '\xD9';
+inline constexpr char top_left = '\xDA';
+inline constexpr char square = '\xFE';  // separator
+}  // namespace glyph
+
+// Text colour numbers.
+namespace colour {
+inline constexpr int black = 0;
+inline constexpr int cyan = 3;
+inline constexpr int red = 4;
+inline constexpr int brown = 6;
+inline constexpr int light_grey = 7;
+inline constexpr int dark_grey = 8;
+inline constexpr int white = 15;
+inline constexpr int black_blinking = 16;
+}  // namespace colour
+
+// Writes `text` at (row, column) in the given colours.
+void write_at(Console& console, int row, int column, std::string_view text, int fg, int bg);
+
+void draw_frame(Console& console);
+void clear_work_area(Console& console);
+// Also arms the General error trap: every input form runs under it at least.
+void draw_form_key_bar(Context& ctx);
+void draw_menu_key_bar(Console& console);
+void draw_graph_menu_key_bar(Console& console);
+
+// Row 25 as the prompt bar; waits for any key and drops it. The error traps
+// sound their beep between blanking the bar and writing the prompt.
+enum class Beep { No, Yes };
+void press_any_key(Context& ctx, Beep beep = Beep::No);
+
+// The framed box at the bottom of the work area, from `top_row` to `bottom_row`.
+void draw_message_box(Console& console, int top_row, int bottom_row, int fg, int bg);
+
+}  // namespace kovril

@@ -1,0 +1,33 @@
+#include "support/fake_platform.h"
+
+#include <cstdio>
+
+#include "platform/terminal/cp437.h"
+
+namespace kovril::test {
+
+std::string text_at(const Console& console, int row, int column, int length) {
+  return console.row_text(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+}
+
+std::string dump(const Console& console) {
+  std::string out;
+  for (int row = 1; row <= Console::rows; ++row) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d|", row);
+    out += number;
+    for (char c : console.row_text(row)) out += cp437_to_utf8(static_cast<std::uint8_t>(c));
+    out += "|\n";
+  }
+  return out;
+}
+
+bool colours_are(const Console& console, int row, int column, int length, int fg, int bg) {
+  for (int c = column; c < column + length; ++c) {
+    const Cell& cell = console.at(row, c);
+    if (cell.fg != fg || cell.bg != bg) return false;
+  }
+  return true;
+}
+
+}  // namespace kovril::test

@@ -1,0 +1,66 @@
+#pragma once
+// The platform's test doubles wired together, and readable screen dumps.
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/doubles.h"
+#include "platform/platform.h"
+
+namespace kovril::test {
+
+inline constexpr Key up = Key::extended(keys::up);
+inline constexpr Key down = Key::extended(keys::down);
+inline constexpr Key left = Key::extended(keys::left);
+inline constexpr Key right = Key::extended(keys::right);
+inline constexpr Key home = Key::extended(keys::home);
+inline constexpr Key end = Key::extended(keys::end);
+inline constexpr Key ins = Key::extended(keys::insert);
+inline constexpr Key del = Key::extended(keys::del);
+inline constexpr Key enter = Key::character(keys::enter);
+inline constexpr Key esc = Key::character(keys::escape);
+inline constexpr Key space = Key::character(keys::space);
+inline constexpr Key backspace = Key::character(keys::backspace);
+inline constexpr Key tab = Key::character(keys::tab);
+
+// Scripted keys that also keep a copy of the screen as it stood at each wait,
+// so a test can look at every screen the user saw.
+class SnapshotKeyboard final : public Keyboard {
+ public:
+  explicit SnapshotKeyboard(const Console& console) : console_(console) {}
+  void push(Key key) { keys_.push(key); }
+  void type(std::string_view text) { keys_.type(text); }
+  std::size_t remaining() const { return keys_.remaining(); }
+  Key read_key() override {
+    screens.push_back(console_);
+    return keys_.read_key();
+  }
+  std::vector<Console> screens;  // screens[i]: the screen before key i
+
+ private:
+  const Console& console_;
+  ScriptedKeyboard keys_;
+};
+
+struct FakePlatform {
+  Console console;
+  SnapshotKeyboard keyboard{console};
+  RecordingSpeaker speaker;
+  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
+  Platform platform{console, keyboard, speaker, clock};
+
+  void press(std::initializer_list<Key> keys) {
+    for (Key k : keys) keyboard.push(k);
+  }
+  void type(std::string_view text) { keyboard.type(text); }
+};
+
+// `length` characters of a row from `column`, as code page 437 bytes.
+std::string text_at(const Console& console, int row, int column, int length);
+// The whole screen as 25 numbered lines of UTF-8, for failure messages.
+std::string dump(const Console& console);
+// True when every cell of the run has these colours.
+bool colours_are(const Console& console, int row, int column, int length, int fg, int bg);
+
+}  // namespace kovril::test
