@@ -34,6 +34,8 @@ class OutputFile {
   static OutputFile create(const std::string& name);
   static OutputFile append(const std::string& name);
 
+  OutputFile() = default;  // no file open
+
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&& other) noexcept;
   OutputFile(const OutputFile&) = delete;

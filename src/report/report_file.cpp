@@ -1,0 +1,78 @@
+#include "report/report_file.h"
+
+#include <cstdio>
+
+namespace kovril {
+
+namespace {
+
+constexpr char form_feed_char = '\f';
+
+std::string two_digits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+}  // namespace
+
+std::string report_file_name(const ProjectInputs& inputs) { return trim(inputs.report_file); }
+
+OutputFile open_report_file(Context& ctx) {
+  const std::string name = report_file_name(ctx.inputs);
+  if (ctx.shell.report_written != 1) return OutputFile::create(name);
+  OutputFile file = OutputFile::append(name);
+  file.write(std::string_view(&form_feed_char, 1));
+  return file;
+}
+
+void write_page_header(Context& ctx, OutputFile& file, std::string_view title, bool form_feed,
+                       bool continuation_page) {
+  if (form_feed) file.write(std::string_view(&form_feed_char, 1));
+  const DateTime now = ctx.platform.clock.now();
+  file.write_line("K O V R I L  v1.01 - Stormwater Detention Basin Design");
+  file.write_line("");
+  file.write_line("JOB DESCRIPTION: " + ctx.inputs.job_description);
+  file.write_line("DATE: " + two_digits(now.month) + "-" + two_digits(now.day) + "-" + std::to_string(now.year));
+  file.write_line("TIME: " + two_digits(now.hour) + ":" + two_digits(now.minute) + ":" + two_digits(now.second));
+  file.write_line("");
+  file.write_line(std::string(title) + (continuation_page ? " (Cont'd)" : ""));
+  file.write_line("");
+  file.write_line("");
+}
+
+PagedReport::PagedReport(Context& ctx, PagedReportLayout layout) : ctx_(ctx), layout_(std::move(layout)) {}
+
+void PagedReport::page_start() {
+  write_page_header(ctx_, file_, layout_.title, pages_.continuation_page, pages_.continuation_page);
+  pages_.continuation_page = false;
+  pages_.page_lines = 0;
+  if (pages_.first_page) {
+    for (const std::string& line : layout_.one_time_block) file_.write_line(line);
+    pages_.first_page = false;
+  }
+  for (const std::string& line : layout_.column_heads) file_.write_line(line);
+}
+
+void PagedReport::begin() {
+  file_ = open_report_file(ctx_);
+  pages_.continuation_page = false;
+  pages_.first_page = true;
+  page_start();
+  // The first page carries the one-time block and so holds fewer rows.
+  pages_.page_lines = static_cast<int>(layout_.one_time_block.size());
+}
+
+void PagedReport::add_row(std::string_view line) {
+  file_.write_line(line);
+  if (++pages_.page_lines == layout_.page_line_limit) {
+    pages_.continuation_page = true;
+    page_start();
+  }
+}
+
+void PagedReport::add_end_line(std::string_view line) { file_.write_line(line); }
+
+void PagedReport::finish() { file_.close(); }
+
+}  // namespace kovril

@@ -1,0 +1,64 @@
+#pragma once
+// The report output file: the page header every report page begins with, the
+// rules that decide whether a report creates the file or is added to it, and
+// the page state of the reports that run over several pages.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "ui/context.h"
+
+namespace kovril {
+
+// The file's name: `report_file` without the blanks that fill the field.
+std::string report_file_name(const ProjectInputs& inputs);
+
+// For a multi-page report: creates the file while no report has been
+// written since start-up, otherwise adds to its end after one form feed.
+OutputFile open_report_file(Context& ctx);
+
+// The 9 header lines: banner, job description, date, time and title, with
+// the date and time read from the clock as the header is written.
+void write_page_header(Context& ctx, OutputFile& file, std::string_view title, bool form_feed,
+                       bool continuation_page);
+
+struct ReportPages {
+  bool continuation_page = false;
+  bool first_page = false;
+  int page_lines = 0;  // table lines on the current page
+};
+
+// What a multi-page report writes at each page start, and how many table
+// lines a page holds.
+struct PagedReportLayout {
+  std::string_view title;
+  std::vector<std::string> one_time_block;  // after the first page header only
+  std::vector<std::string> column_heads;    // after every page header
+  int page_line_limit;
+};
+
+// A multi-page report being written: `begin`, `add_row` per table line, the
+// end lines with `add_end_line`, then `finish`.
+class PagedReport {
+ public:
+  PagedReport(Context& ctx, PagedReportLayout layout);
+
+  void begin();
+  void add_row(std::string_view line);
+  void add_end_line(std::string_view line);  // not counted, never breaks a page
+  void finish();
+
+  const ReportPages& pages() const { return pages_; }
+
+ private:
+  void page_start();
+
+  Context& ctx_;
+  PagedReportLayout layout_;
+  ReportPages pages_;
+  OutputFile file_;
+};
+
+}  // namespace kovril
