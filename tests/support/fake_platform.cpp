@@ -11,12 +11,13 @@ std::string text_at(const Console& console, int row, int column, int length) {
 }
 
 std::string dump(const Console& console) {
+  static const GlyphTable glyphs = utf8_glyphs();
   std::string out;
   for (int row = 1; row <= Console::rows; ++row) {
     char number[8];
     std::snprintf(number, sizeof number, "%2d|", row);
     out += number;
-    for (char c : console.row_text(row)) out += cp437_to_utf8(static_cast<std::uint8_t>(c));
+    for (char c : console.row_text(row)) out += glyphs[static_cast<std::uint8_t>(c)];
     out += "|\n";
   }
   return out;

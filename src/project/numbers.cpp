@@ -1,0 +1,398 @@
+#include "project/numbers.h"
+
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "platform/run_time_error.h"
+
+namespace kovril {
+
+namespace {
+
+// A non-negative decimal number: 0.digits x 10^point. `digits` has no leading
+// and no trailing zeros; it is empty for zero (point is then 0).
+struct Decimal {
+  std::string digits;
+  int point = 0;
+
+  bool is_zero() const { return digits.empty(); }
+
+  // The digit at `index` counted from the first significant digit (0); '0'
+  // outside the stored digits.
+  char digit(int index) const {
+    return index >= 0 && index < static_cast<int>(digits.size())
+               ? digits[static_cast<std::size_t>(index)]
+               : '0';
+  }
+
+  void strip_trailing_zeros() {
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (digits.empty()) point = 0;
+  }
+};
+
+// The decimal expansion of a finite `magnitude` >= 0 printed with `decimals`
+// places after the point; exact when the caller asks for enough places
+// (exact_places_double, exact_places_float).
+Decimal exact_decimal(double magnitude, int decimals) {
+  // Integer digits of a double are at most 309; a point and the decimals.
+  const std::size_t size = 320 + static_cast<std::size_t>(decimals);
+  std::array<char, 512> small{};
+  std::string large;
+  char* first = small.data();
+  if (size > small.size()) {
+    large.resize(size);
+    first = large.data();
+  }
+  const auto result =
+      std::to_chars(first, first + size, magnitude, std::chars_format::fixed, decimals);
+
+  Decimal d;
+  d.digits.reserve(static_cast<std::size_t>(result.ptr - first));
+  int integer_digits = 0;
+  bool after_point = false;
+  for (const char* p = first; p != result.ptr; ++p) {
+    if (*p == '.') {
+      after_point = true;
+      continue;
+    }
+    if (!after_point) ++integer_digits;
+    if (d.digits.empty() && *p == '0') {
+      // A leading zero: the value is 0.digits x 10^point with one place less.
+      --integer_digits;
+      continue;
+    }
+    d.digits.push_back(*p);
+  }
+  d.point = integer_digits;
+  d.strip_trailing_zeros();
+  return d;
+}
+
+// Places after the point that print a double exactly: its last mantissa bit
+// is 2^(ilogb - 52) (2^-1074 at the lowest).
+int exact_places_double(double magnitude) {
+  if (magnitude == 0.0) return 0;
+  const int places = 52 - std::ilogb(magnitude);
+  return places < 0 ? 0 : (places > 1074 ? 1074 : places);
+}
+
+// The same for a float (held in a double): its last bit is 2^(ilogb - 23),
+// 2^-149 at the lowest.
+int exact_places_float(double magnitude) {
+  if (magnitude == 0.0) return 0;
+  const int places = 23 - std::ilogb(magnitude);
+  return places < 0 ? 0 : (places > 149 ? 149 : places);
+}
+
+// Keeps the first `keep` significant digits, rounding the rest off with
+// halves away from zero (the next digit 5 or more rounds up: the digits are
+// exact, so a 5 is either an exact half or more than one).
+void round_digits(Decimal& d, int keep) {
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d = Decimal{};
+    return;
+  }
+  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+      d.digits[static_cast<std::size_t>(i)] = '0';
+      --i;
+    }
+    if (i < 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    } else {
+      ++d.digits[static_cast<std::size_t>(i)];
+    }
+  }
+  d.strip_trailing_zeros();
+}
+
+// Rounds to `decimals` places after the point.
+void round_places(Decimal& d, int decimals) {
+  if (d.is_zero()) return;
+  round_digits(d, d.point + decimals);
+}
+
+// "E", the sign and at least `min_digits` digits of the exponent.
+void append_exponent(std::string& out, int exponent) {
+  out.push_back('E');
+  out.push_back(exponent < 0 ? '-' : '+');
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) out.push_back('0');
+  out += std::to_string(magnitude);
+}
+
+std::string non_finite_text(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Reads the characters of a text with the blanks left out.
+class BlankSkipper {
+ public:
+  explicit BlankSkipper(std::string_view text) : text_(text) {}
+
+  // The next character that is not a blank; '\0' at the end.
+  char peek() {
+    while (at_ < text_.size() && is_blank(text_[at_])) ++at_;
+    return at_ < text_.size() ? text_[at_] : '\0';
+  }
+  void take() { ++at_; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+int digit_value(char c, int base) {
+  int value = 36;
+  if (c >= '0' && c <= '9') {
+    value = c - '0';
+  } else if (c >= 'a' && c <= 'f') {
+    value = c - 'a' + 10;
+  } else if (c >= 'A' && c <= 'F') {
+    value = c - 'A' + 10;
+  }
+  return value < base ? value : -1;
+}
+
+// The digits of a whole number in `base` (8 or 16), after the "&H" or "&O".
+double whole_number(BlankSkipper& in, int base) {
+  double value = 0.0;
+  for (int d = digit_value(in.peek(), base); d >= 0; d = digit_value(in.peek(), base)) {
+    value = value * base + d;
+    in.take();
+  }
+  return value;
+}
+
+}  // namespace
+
+double text_value(std::string_view text) {
+  BlankSkipper in(text);
+
+  if (in.peek() == '&') {
+    in.take();
+    const char kind = in.peek();
+    if (kind == 'H' || kind == 'h') {
+      in.take();
+      return whole_number(in, 16);
+    }
+    if (kind == 'O' || kind == 'o') in.take();
+    return whole_number(in, 8);
+  }
+
+  bool negative = false;
+  if (in.peek() == '+' || in.peek() == '-') {
+    negative = in.peek() == '-';
+    in.take();
+  }
+
+  std::string digits;  // the mantissa's digits without the point
+  int places = 0;      // how many of them stand after the point
+  bool point = false;
+  for (char c = in.peek();; c = in.peek()) {
+    if (c >= '0' && c <= '9') {
+      if (!(digits.empty() && c == '0')) digits.push_back(c);  // no leading zeros
+      if (point) ++places;  // a leading zero after the point counts as a place
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    in.take();
+  }
+  if (digits.empty()) return 0.0;  // no digits, or only zeros
+
+  long exponent = 0;
+  const char letter = in.peek();
+  if (letter == 'E' || letter == 'e' || letter == 'D' || letter == 'd') {
+    in.take();
+    bool exponent_negative = false;
+    if (in.peek() == '+' || in.peek() == '-') {
+      exponent_negative = in.peek() == '-';
+      in.take();
+    }
+    for (char c = in.peek(); c >= '0' && c <= '9'; c = in.peek()) {
+      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+      in.take();
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+
+  // digits x 10^(exponent - places), read by the standard library so that the
+  // result is the double nearest to the decimal.
+  const long scale = exponent - places;
+  std::string number = digits;
+  number.push_back('e');
+  number += std::to_string(scale);
+  double value = 0.0;
+  const auto result =
+      std::from_chars(number.data(), number.data() + number.size(), value,
+                      std::chars_format::scientific);
+  if (result.ec == std::errc::result_out_of_range) {
+    // The value has digits.size() + scale digits before the point: beyond
+    // the range above, below it towards zero.
+    value = static_cast<long>(digits.size()) + scale > 0 ? HUGE_VAL : 0.0;
+  }
+  if (value == 0.0) return 0.0;
+  return negative ? -value : value;
+}
+
+std::string number_text(float value) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  if (value == 0.0f) return "0";
+
+  const double magnitude = std::fabs(static_cast<double>(value));
+  Decimal d = exact_decimal(magnitude, exact_places_float(magnitude));
+  round_digits(d, 7);
+
+  std::string out;
+  if (value < 0) out.push_back('-');
+  const int count = static_cast<int>(d.digits.size());
+  const int point = d.point;
+  if (point <= 7 && count - point <= 7) {
+    if (point >= count) {
+      out += d.digits;
+      out.append(static_cast<std::size_t>(point - count), '0');
+    } else if (point > 0) {
+      out.append(d.digits, 0, static_cast<std::size_t>(point));
+      out.push_back('.');
+      out.append(d.digits, static_cast<std::size_t>(point));
+    } else {
+      out.push_back('.');
+      out.append(static_cast<std::size_t>(-point), '0');
+      out += d.digits;
+    }
+  } else {
+    out.push_back(d.digits[0]);
+    if (count > 1) {
+      out.push_back('.');
+      out.append(d.digits, 1);
+    }
+    append_exponent(out, point - 1);
+  }
+  return out;
+}
+
+std::string number_picture(double value, std::string_view picture) {
+  const std::size_t dot = picture.find('.');
+  const bool has_point = dot != std::string_view::npos;
+  const int integer_positions = static_cast<int>(has_point ? dot : picture.size());
+  const int decimals = has_point ? static_cast<int>(picture.size() - dot - 1) : 0;
+  const int width = integer_positions + (has_point ? 1 : 0) + decimals;
+
+  if (!std::isfinite(value)) {
+    std::string out(1, '%');
+    out += non_finite_text(value);
+    return out;
+  }
+
+  const bool negative = value < 0;
+  const int sign_width = negative ? 1 : 0;
+  const double magnitude = std::fabs(value);
+
+  // Below 2^(-4 decimals - 5) < 0.05 x 10^-decimals the digit after the last
+  // decimal is 0: the value rounds to 0 without printing its expansion.
+  Decimal d;
+  if (magnitude >= std::ldexp(1.0, -4 * decimals - 5)) {
+    d = exact_decimal(magnitude, exact_places_double(magnitude));
+  }
+  round_places(d, decimals);
+
+  const int integer_digits = d.point > 0 ? d.point : 0;
+  const bool leading_zero = integer_digits == 0 && integer_positions > sign_width;
+  const int needed = sign_width + (integer_digits > 0 ? integer_digits : (leading_zero ? 1 : 0)) +
+                     (has_point ? 1 : 0) + decimals;
+  const int excess = needed - width;
+
+  std::string out;
+  if (excess <= 4) {
+    out.reserve(static_cast<std::size_t>(needed + 1));
+    if (excess > 0) out.push_back('%');
+    if (excess < 0) out.append(static_cast<std::size_t>(-excess), ' ');
+    if (negative) out.push_back('-');
+    if (integer_digits > 0) {
+      for (int i = 0; i < integer_digits; ++i) out.push_back(d.digit(i));
+    } else if (leading_zero) {
+      out.push_back('0');
+    }
+    if (has_point) {
+      out.push_back('.');
+      for (int i = 0; i < decimals; ++i) out.push_back(d.digit(d.point + i));
+    }
+    return out;
+  }
+
+  // Exponent form: the first m + decimals significant digits of the exact
+  // value (printed again: this form is rare), m of them before the point.
+  const int mantissa_integers =
+      integer_positions - sign_width > 1 ? integer_positions - sign_width : 1;
+  d = exact_decimal(magnitude, exact_places_double(magnitude));
+  round_digits(d, mantissa_integers + decimals);
+  out.push_back('%');
+  if (negative) out.push_back('-');
+  for (int i = 0; i < mantissa_integers; ++i) out.push_back(d.digit(i));
+  if (has_point) {
+    out.push_back('.');
+    for (int i = 0; i < decimals; ++i) out.push_back(d.digit(mantissa_integers + i));
+  }
+  append_exponent(out, d.point - mantissa_integers);
+  return out;
+}
+
+std::string printed_number(float value) {
+  std::string out;
+  if (!(value < 0)) out.push_back(' ');
+  out += number_text(value);  // begins with "-" for a negative value
+  out.push_back(' ');
+  return out;
+}
+
+void advance_print_zone(std::string& line) {
+  constexpr std::size_t zone = 14;
+  if (line.empty()) return;
+  line.resize((line.size() / zone + 1) * zone, ' ');
+}
+
+float single(double value) {
+  // FLT_MAX + half its last place: from here on the nearest single, with
+  // halves to even, is infinity (FLT_MAX's last mantissa bit is 1).
+  constexpr double limit = static_cast<double>(FLT_MAX) + 0x1p103;
+  if (!std::isfinite(value) || std::fabs(value) >= limit) raise(ErrorCode::Overflow);
+  if (std::fabs(value) > static_cast<double>(FLT_MAX)) return value < 0 ? -FLT_MAX : FLT_MAX;
+  return static_cast<float>(value);
+}
+
+double divide(double numerator, double denominator) {
+  if (denominator == 0.0) raise(ErrorCode::DivisionByZero);
+  const double result = numerator / denominator;
+  if (std::isinf(result)) raise(ErrorCode::Overflow);
+  return result;
+}
+
+double square_root(double value) {
+  if (value < 0) raise(ErrorCode::InvalidArgument);
+  return std::sqrt(value);
+}
+
+double power(double base, double exponent) {
+  if (base < 0 && std::floor(exponent) != exponent) raise(ErrorCode::InvalidArgument);
+  if (base == 0.0 && exponent < 0) raise(ErrorCode::DivisionByZero);
+  const double result = std::pow(base, exponent);
+  if (std::isinf(result)) raise(ErrorCode::Overflow);
+  return result;
+}
+
+}  // namespace kovril
