@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "drainage/drainage_state.h"
 #include "platform/run_time_error.h"
 #include "ui/context.h"
 
@@ -31,6 +32,8 @@ struct Program {
   explicit Program(Platform& platform) : ctx(platform), actions(standard_menu_actions()) {}
   Context ctx;
   MenuActions actions;
+  IdCurve id_curve;  // the one curve in memory, read again by each computation
+  DrainageState drainage;
 };
 
 // start_up, then main_loop; returns once the exit screen is drawn.

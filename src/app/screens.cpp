@@ -1,12 +1,13 @@
 #include "app/screens.h"
 
+#include "drainage/area_tables.h"
+#include "drainage/flows_form.h"
+
 namespace kovril {
 
-// The screens themselves are not built yet: each one only records that it
-// was entered, as every screen does first, and returns to the menu.
+// The screens not built yet only record that they were entered, as every
+// screen does first, and return to the menu.
 
-void run_runoff_coefficient_screen(Program& program) { program.ctx.shell.screen_id = screen::runoff_tables; }
-void run_flows_form(Program& program) { program.ctx.shell.screen_id = screen::flows_form; }
 void run_inflow_hydrograph_form(Program& program) {
   program.ctx.shell.screen_id = screen::inflow_hydrograph_form;
 }
@@ -18,7 +19,9 @@ void load_inputs(Program&) {}
 
 MenuActions standard_menu_actions() {
   return MenuActions{
-      {run_runoff_coefficient_screen, run_flows_form, run_inflow_hydrograph_form, run_detention_basin_form},
+      {[](Program& p) { run_runoff_coefficient_screen(p.ctx, p.drainage); },
+       [](Program& p) { run_flows_form(p.ctx, p.drainage, p.id_curve); }, run_inflow_hydrograph_form,
+       run_detention_basin_form},
       run_graph_menu,
       print_report_file,
       save_inputs,

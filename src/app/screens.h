@@ -5,8 +5,6 @@
 
 namespace kovril {
 
-void run_runoff_coefficient_screen(Program& program);
-void run_flows_form(Program& program);
 void run_inflow_hydrograph_form(Program& program);
 void run_detention_basin_form(Program& program);
 void run_graph_menu(Program& program);

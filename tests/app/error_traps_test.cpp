@@ -170,7 +170,10 @@ TEST_F(ProgramTest, SaveErrorKeepsTheHighlightAndTheInputsReadBefore) {
 }
 
 TEST_F(ProgramTest, ErrorBeforeAnyTrapIsArmedIsReportedAsGeneral) {
-  program.actions.save = [](Program&) { raise(ErrorCode::OutOfMemory); };
+  program.actions.save = [](Program& p) {
+    p.ctx.shell.screen_id = screen::file_save_load;
+    raise(ErrorCode::OutOfMemory);
+  };
   ASSERT_EQ(ctx.shell.armed_trap, ErrorTrap::None);
   fake.press({enter, Key::character('S'), space, esc});
   run();

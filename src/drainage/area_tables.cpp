@@ -1,0 +1,128 @@
+#include "drainage/area_tables.h"
+
+#include "project/numbers.h"
+#include "ui/frame.h"
+#include "ui/line_editor.h"
+#include "ui/navigator.h"
+
+namespace kovril {
+
+namespace {
+
+constexpr int first_row = 10;  // screen row of table row 1
+constexpr int description_column = 4;
+constexpr int area_column = 45;
+constexpr int c_column = 58;
+
+std::string right_aligned(std::string_view text, std::size_t width) {
+  const std::string trimmed = trim(text);
+  return trimmed.size() >= width ? trimmed : std::string(width - trimmed.size(), ' ') + trimmed;
+}
+
+void show_table(Console& console, const AreaTable& table, LandUse land_use) {
+  write_at(console, 6, 4,
+           land_use == LandUse::Predevelopment
+               ? "P R E D E V E L O P M E N T   R U N O F F   C O E F F I C I E N T S"
+               : "P O S T D E V E L O P M E N T   R U N O F F   C O E F F I C I E N T S",
+           colour::white, colour::black);
+  write_at(console, 8, 4, "Description                              Area (ac)      c", colour::light_grey,
+           colour::black);
+  write_at(console, 9, 4, repeat(0xC4, 11) + std::string(30, ' ') + repeat(0xC4, 9) + "    " + repeat(0xC4, 5),
+           colour::light_grey, colour::black);
+  for (int k = 1; k <= table.row_count; ++k) {
+    const AreaRow& row = table.row(k);
+    write_at(console, first_row - 1 + k, description_column, row.description, colour::white, colour::black);
+    write_at(console, first_row - 1 + k, area_column, row.area, colour::white, colour::black);
+    write_at(console, first_row - 1 + k, c_column, row.c, colour::white, colour::black);
+  }
+}
+
+// Edits one cell at `column`: the trimmed text when `width` is that of a
+// number cell, stored back right-aligned; the description as it is.
+void edit_cell(Context& ctx, int row, int column, int width, std::string& cell, bool number) {
+  Console& console = ctx.console();
+  console.color(colour::black, colour::cyan);
+  console.locate(row, column);
+  std::string text = number ? trim(cell) : cell;
+  edit_line(ctx, static_cast<std::int16_t>(column), 1, static_cast<std::int16_t>(width), text);
+  cell = number ? right_aligned(ctx.ui.edit_buffer, static_cast<std::size_t>(width)) : ctx.ui.edit_buffer;
+  write_at(console, row, column, cell, colour::white, colour::black);
+}
+
+std::int16_t last_row(const AreaTable& table) {
+  return static_cast<std::int16_t>(std::max(table.row_count + first_row - 1, first_row));
+}
+
+// Totals over every shown row, the entry row included (empty texts count 0).
+AreaTotals compute_totals(const AreaTable& table) {
+  float total = 0;     // ac
+  float weighted = 0;  // ac
+  for (int k = 1; k <= table.row_count; ++k) {
+    const double area = text_value(table.row(k).area);
+    total = single(total + area);
+    weighted = single(weighted + area * text_value(table.row(k).c));
+  }
+  return AreaTotals{total, single(divide(weighted, total))};
+}
+
+void show_totals(Context& ctx, const AreaTotals& totals) {
+  Console& console = ctx.console();
+  console.locate(23, 6);
+  console.color(colour::light_grey, colour::black);
+  console.print("TOTAL AREA =");
+  console.color(colour::white, colour::black);
+  console.print(number_picture(totals.total_area, "####.##"));
+  console.color(colour::light_grey, colour::black);
+  console.print(" ACRES; AVERAGE RUNOFF COEFFICIENT =");
+  console.color(colour::white, colour::black);
+  console.print(number_picture(totals.average_coefficient, "##.##"));
+}
+
+}  // namespace
+
+void edit_area_table(Context& ctx, AreaTable& table, AreaTotals& totals, LandUse land_use) {
+  Console& console = ctx.console();
+  show_table(console, table, land_use);
+  ctx.ui.nav_row = first_row;
+  for (;;) {
+    navigate_fields(ctx, 3, first_row, last_row(table), colour::white, colour::black);
+    switch (ctx.ui.outcome()) {
+      case NavOutcome::Exit:
+        return;
+      case NavOutcome::Edit: {
+        const int r = ctx.ui.nav_row;
+        AreaRow& row = table.row(r - first_row + 1);
+        edit_cell(ctx, r, description_column, 40, row.description, false);
+        edit_cell(ctx, r, area_column, 9, row.area, true);
+        edit_cell(ctx, r, c_column, 5, row.c, true);
+        if (r == table.row_count + first_row - 1 && text_value(row.area) > 0 && text_value(row.c) > 0)
+          table.row_count = std::min(table.row_count + 1, max_area_rows);
+        write_at(console, r, 3, " ", colour::white, colour::black);
+        ++ctx.ui.nav_row;
+        break;
+      }
+      case NavOutcome::Accept:
+        if (table.row_count == 1) break;
+        totals = compute_totals(table);
+        if (land_use == LandUse::Predevelopment) {
+          ctx.inputs.pre_runoff_coefficient = number_text(totals.average_coefficient);
+          ctx.inputs.drainage_area = number_text(totals.total_area);
+        } else {
+          ctx.inputs.post_runoff_coefficient = number_text(totals.average_coefficient);
+        }
+        show_totals(ctx, totals);
+        press_any_key(ctx);
+        return;
+    }
+  }
+}
+
+void run_runoff_coefficient_screen(Context& ctx, DrainageState& drainage) {
+  ctx.shell.screen_id = screen::runoff_tables;
+  edit_area_table(ctx, ctx.inputs.pre_areas, drainage.pre_totals, LandUse::Predevelopment);
+  clear_work_area(ctx.console());
+  draw_form_key_bar(ctx);
+  edit_area_table(ctx, ctx.inputs.post_areas, drainage.post_totals, LandUse::Postdevelopment);
+}
+
+}  // namespace kovril

@@ -1,0 +1,170 @@
+#include "drainage/flows_form.h"
+
+#include <array>
+
+#include "drainage/flows.h"
+#include "project/numbers.h"
+#include "ui/frame.h"
+#include "ui/line_editor.h"
+#include "ui/navigator.h"
+
+namespace kovril {
+
+namespace {
+
+constexpr int value_column = 40;
+constexpr int first_row = 6;
+constexpr int curve_row = 18;  // slot k stands on row 17 + k
+
+const std::string none = "[None]" + std::string(34, ' ');
+
+struct Field {
+  const char* label;
+  std::string ProjectInputs::*text;
+};
+
+// Rows 6 to 17; row 18 is the curve file list.
+const std::array<Field, 12> fields = {{
+    {"Job description:", &ProjectInputs::job_description},
+    {"Report output filename:", &ProjectInputs::report_file},
+    {"Drainage area (ac):", &ProjectInputs::drainage_area},
+    {"Length of overland flow (ft):", &ProjectInputs::overland_length},
+    {"Average overland slope (%):", &ProjectInputs::overland_slope},
+    {"Length of channel flow (ft):", &ProjectInputs::channel_length},
+    {"Average channel slope (ft/ft):", &ProjectInputs::channel_slope},
+    {"Average channel width (ft):", &ProjectInputs::channel_width},
+    {"Average channel depth (ft):", &ProjectInputs::channel_depth},
+    {"Manning's \"n\" value:", &ProjectInputs::mannings_n},
+    {"Predevelopment runoff coefficient:", &ProjectInputs::pre_runoff_coefficient},
+    {"Postdevelopment runoff coefficient:", &ProjectInputs::post_runoff_coefficient},
+}};
+
+void show_value(Console& console, int row, const std::string& text, bool shown_as_none) {
+  write_at(console, row, value_column, shown_as_none ? none : text, colour::white, colour::black);
+}
+
+void draw_form(Context& ctx) {
+  Console& console = ctx.console();
+  write_at(console, 4, 4, "T I M E   O F   C O N C E N T R A T I O N / F L O W S", colour::white, colour::black);
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    write_at(console, first_row + static_cast<int>(i), 4, fields[i].label, colour::light_grey, colour::black);
+  write_at(console, curve_row, 4, "Intensity/duration input filename:", colour::light_grey, colour::black);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string& text = ctx.inputs.*fields[i].text;
+    show_value(console, first_row + static_cast<int>(i), text, is_blank(text));
+  }
+  show_value(console, curve_row, ctx.inputs.id_curve_file(1), is_blank(ctx.inputs.id_curve_file(1)));
+  for (int slot = 2; slot <= max_curve_files; ++slot)
+    if (!ctx.inputs.id_curve_file(slot).empty())
+      write_at(console, 17 + slot, value_column, ctx.inputs.id_curve_file(slot), colour::white, colour::black);
+}
+
+// Edits the text on `row` at the value column in black on cyan; returns the
+// editor's buffer.
+std::string edit_value(Context& ctx, int row, std::string& text) {
+  ctx.console().color(colour::black, colour::cyan);
+  ctx.console().locate(row, value_column);
+  edit_line(ctx, value_column, 1, 40, text);
+  return ctx.ui.edit_buffer;
+}
+
+void edit_field(Context& ctx, int row) {
+  std::string& text = ctx.inputs.*fields[static_cast<std::size_t>(row - first_row)].text;
+  const std::string buffer = edit_value(ctx, row, text);
+  // The job description keeps its case; names and numbers are upper-cased.
+  text = row == first_row ? buffer : upper_case(buffer);
+  const bool number = row > first_row + 1;
+  show_value(ctx.console(), row, text, number ? text_value(text) == 0 : is_blank(text));
+}
+
+// Slot `slot` is taken out of the list: the names below it move up one row.
+void remove_slot(Context& ctx, int slot) {
+  auto& slots = ctx.inputs.id_curve_files;
+  for (int t = slot; t <= max_curve_files; ++t) {
+    ctx.inputs.id_curve_file(t) = t < max_curve_files ? slots[static_cast<std::size_t>(t)] : std::string();
+    write_at(ctx.console(), 17 + t, value_column, std::string(40, ' '), colour::white, colour::black);
+    write_at(ctx.console(), 17 + t, value_column, ctx.inputs.id_curve_file(t), colour::white, colour::black);
+  }
+}
+
+// Edits slot `slot` on its row; true when it then holds a name.
+bool edit_slot(Context& ctx, int slot) {
+  std::string& name = ctx.inputs.id_curve_file(slot);
+  name = upper_case(edit_value(ctx, 17 + slot, name));
+  if (is_blank(name)) return false;
+  write_at(ctx.console(), 17 + slot, value_column, name, colour::white, colour::black);
+  return true;
+}
+
+FlowInputs take_flow_inputs(const ProjectInputs& in) {
+  const auto value = [](const std::string& text) { return single(text_value(text)); };
+  return FlowInputs{value(in.drainage_area),  value(in.overland_length), value(in.overland_slope),
+                    value(in.channel_length), value(in.channel_slope),   value(in.channel_width),
+                    value(in.channel_depth),  value(in.mannings_n),      value(in.pre_runoff_coefficient),
+                    value(in.post_runoff_coefficient)};
+}
+
+bool complete(const FlowInputs& f, const ProjectInputs& in) {
+  return f.area_ac != 0 && f.overland_length_ft != 0 && f.overland_slope_pct != 0 && f.c_existing != 0 &&
+         f.c_developed != 0 && !in.id_curve_files[0].empty() && !in.report_file.empty();
+}
+
+}  // namespace
+
+void edit_curve_file_list(Context& ctx) {
+  ProjectInputs& in = ctx.inputs;
+  // Slot 1: clearing it moves the next name up and edits that one.
+  while (!edit_slot(ctx, 1)) {
+    remove_slot(ctx, 1);
+    if (is_blank(in.id_curve_file(1))) {
+      write_at(ctx.console(), curve_row, value_column, none, colour::white, colour::black);
+      break;
+    }
+  }
+  int n = 1;
+  while (n <= max_curve_files && !is_blank(in.id_curve_file(n))) {
+    ++n;
+    if (n > max_curve_files) break;
+    if (!edit_slot(ctx, n)) {
+      remove_slot(ctx, n);
+      if (!is_blank(in.id_curve_file(n))) --n;
+    }
+  }
+  in.id_curve_file_count = static_cast<float>(n - 1);
+}
+
+void run_flows_form(Context& ctx, DrainageState& drainage, IdCurve& curve) {
+  ctx.shell.screen_id = screen::flows_form;
+  draw_form(ctx);
+  ctx.ui.nav_row = first_row;
+  for (;;) {
+    navigate_fields(ctx, 3, first_row, curve_row, colour::white, colour::black);
+    switch (ctx.ui.outcome()) {
+      case NavOutcome::Exit:
+        return;
+      case NavOutcome::Edit: {
+        const int row = ctx.ui.nav_row;
+        if (row == curve_row) {
+          edit_curve_file_list(ctx);
+        } else {
+          edit_field(ctx, row);
+        }
+        write_at(ctx.console(), row, 3, " ", colour::white, colour::black);
+        ++ctx.ui.nav_row;
+        break;
+      }
+      case NavOutcome::Accept: {
+        drainage.flow_inputs = take_flow_inputs(ctx.inputs);
+        ctx.inputs.id_curve_file(1) = trim(ctx.inputs.id_curve_file(1));
+        ctx.inputs.report_file = trim(ctx.inputs.report_file);
+        if (complete(drainage.flow_inputs, ctx.inputs)) {
+          compute_flows(ctx, drainage, curve);
+          return;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace kovril

@@ -1,0 +1,52 @@
+#include "drainage/id_curve.h"
+
+#include <cmath>
+
+#include "project/numbers.h"
+#include "project/text_input.h"
+
+namespace kovril {
+
+namespace {
+
+// A duration's whole minute: the nearest, halves to the even minute.
+std::size_t minute_of(float duration) { return static_cast<std::size_t>(std::nearbyint(duration)); }
+
+}  // namespace
+
+void read_id_curve(Context& ctx, IdCurve& curve, int slot) {
+  const std::string name = trim(ctx.inputs.id_curve_file(slot));
+  ctx.shell.error_file_name = name;
+  ctx.arm(ErrorTrap::FileAccess);
+  TextInput file = TextInput::open(name);
+
+  curve = IdCurve{};
+  curve.description = file.read_line();
+  int i = 1;
+  while (!file.at_end()) {
+    if (i > max_curve_pairs) raise(ErrorCode::InputPastEnd);
+    const float duration = single(file.read_number());
+    if (!(duration >= 0 && duration <= max_curve_minutes)) raise(ErrorCode::InputPastEnd);
+    curve.durations[static_cast<std::size_t>(i)] = duration;
+    curve.intensity_by_minute[minute_of(duration)] = single(file.read_number());
+    ++i;
+  }
+  curve.pair_count = i - 1;
+  curve.last_duration = curve.durations[static_cast<std::size_t>(i - 1)];
+  ctx.arm(ErrorTrap::General);
+}
+
+float intensity_at(const IdCurve& curve, float t) {
+  // The search starts at the second pair and never passes the last one read.
+  int i = 2;
+  while (i <= curve.pair_count && curve.durations[static_cast<std::size_t>(i)] < t) ++i;
+  if (i > curve.pair_count) raise(ErrorCode::InvalidArgument);
+  const float d0 = curve.durations[static_cast<std::size_t>(i - 1)];
+  const float d1 = curve.durations[static_cast<std::size_t>(i)];
+  const float y0 = curve.intensity_by_minute[minute_of(d0)];
+  const float y1 = curve.intensity_by_minute[minute_of(d1)];
+  const float slope = single(divide(double(y1) - y0, double(d1) - d0));
+  return single(y0 + (double(t) - d0) * slope);
+}
+
+}  // namespace kovril

@@ -1,0 +1,35 @@
+#pragma once
+// Intensity/duration curves: the one curve held in memory, its reader and the
+// intensity lookup by linear interpolation.
+
+#include <array>
+#include <string>
+
+#include "ui/context.h"
+
+namespace kovril {
+
+inline constexpr int max_curve_pairs = 500;
+inline constexpr int max_curve_minutes = 500;
+
+struct IdCurve {
+  std::string description;                           // the file's first line
+  std::array<float, max_curve_pairs + 1> durations{};  // min, pairs from [1]
+  std::array<float, max_curve_minutes + 1> intensity_by_minute{};  // in/hr
+  float last_duration = 0;                           // min, 0 without pairs
+  int pair_count = 0;
+};
+
+// Reads the file of `id_curve_files` slot `slot` (1..6) into `curve` under the
+// FileAccess trap, and arms the General trap again. A file with more than 500
+// pairs or a duration outside 0 to 500 minutes is refused as corrupted.
+void read_id_curve(Context& ctx, IdCurve& curve, int slot);
+
+// The intensity (in/hr) at duration `t` (min), interpolated on the first
+// interval whose upper duration is at least `t`; below the second duration
+// the first interval is extended. A duration beyond the last pair, or a
+// curve of fewer than two pairs, has no interval: InvalidArgument (5). Equal
+// neighbouring durations divide by zero (11).
+float intensity_at(const IdCurve& curve, float t);
+
+}  // namespace kovril
