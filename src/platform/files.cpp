@@ -1,10 +1,12 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <strings.h>
 
 namespace kovril {
 
@@ -45,6 +47,56 @@ ErrorCode error_code_for_errno(int err) {
 }
 
 namespace {
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` named `part` without regard to case; the first in
+// name order when several differ only in case.
+std::string match_in_folder(const std::string& folder, const std::string& part) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return part;
+  std::string found;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string candidate = entry->d_name;
+    if (::strcasecmp(candidate.c_str(), part.c_str()) == 0 && (found.empty() || candidate < found))
+      found = candidate;
+  }
+  ::closedir(dir);
+  return found.empty() ? part : found;
+}
+
+}  // namespace
+
+std::string resolve_file_name(const std::string& name) {
+  if (name.empty() || exists(name)) return name;
+  std::string resolved;
+  std::size_t start = 0;
+  if (name.front() == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= name.size()) {
+    const std::size_t slash = name.find('/', start);
+    const std::size_t end = slash == std::string::npos ? name.size() : slash;
+    const std::string part = name.substr(start, end - start);
+    if (!part.empty() && part != "." && part != "..") {
+      const std::string folder = resolved.empty() ? std::string() : resolved;
+      const std::string as_written = folder + part;
+      resolved = exists(as_written) ? as_written : folder + match_in_folder(folder, part);
+    } else {
+      resolved += part;
+    }
+    if (slash == std::string::npos) break;
+    resolved += '/';
+    start = slash + 1;
+  }
+  return resolved;
+}
+
+namespace {
 [[noreturn]] void raise_errno() { raise(error_code_for_errno(errno)); }
 
 void check_name(const std::string& name) {
@@ -55,7 +107,7 @@ void check_name(const std::string& name) {
 
 InputFile InputFile::open(const std::string& name) {
   check_name(name);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(resolve_file_name(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) raise_errno();
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -81,7 +133,7 @@ InputFile InputFile::open(const std::string& name) {
 
 OutputFile OutputFile::open_with(const std::string& name, int flags) {
   check_name(name);
-  const int fd = ::open(name.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+  const int fd = ::open(resolve_file_name(name).c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) raise_errno();
   return OutputFile(fd);
 }
