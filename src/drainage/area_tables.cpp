@@ -1,6 +1,7 @@
 #include "drainage/area_tables.h"
 
 #include "project/numbers.h"
+#include "ui/form_field.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/navigator.h"
@@ -97,8 +98,7 @@ void edit_area_table(Context& ctx, AreaTable& table, AreaTotals& totals, LandUse
         edit_cell(ctx, r, c_column, 5, row.c, true);
         if (r == table.row_count + first_row - 1 && text_value(row.area) > 0 && text_value(row.c) > 0)
           table.row_count = std::min(table.row_count + 1, max_area_rows);
-        write_at(console, r, 3, " ", colour::white, colour::black);
-        ++ctx.ui.nav_row;
+        step_past_field(ctx);
         break;
       }
       case NavOutcome::Accept:

@@ -4,19 +4,17 @@
 
 #include "drainage/flows.h"
 #include "project/numbers.h"
+#include "ui/form_field.h"
 #include "ui/frame.h"
-#include "ui/line_editor.h"
 #include "ui/navigator.h"
 
 namespace kovril {
 
 namespace {
 
-constexpr int value_column = 40;
+constexpr int value_column = form_value_column;
 constexpr int first_row = 6;
 constexpr int curve_row = 18;  // slot k stands on row 17 + k
-
-const std::string none = "[None]" + std::string(34, ' ');
 
 struct Field {
   const char* label;
@@ -39,10 +37,6 @@ const std::array<Field, 12> fields = {{
     {"Postdevelopment runoff coefficient:", &ProjectInputs::post_runoff_coefficient},
 }};
 
-void show_value(Console& console, int row, const std::string& text, bool shown_as_none) {
-  write_at(console, row, value_column, shown_as_none ? none : text, colour::white, colour::black);
-}
-
 void draw_form(Context& ctx) {
   Console& console = ctx.console();
   write_at(console, 4, 4, "T I M E   O F   C O N C E N T R A T I O N / F L O W S", colour::white, colour::black);
@@ -51,30 +45,21 @@ void draw_form(Context& ctx) {
   write_at(console, curve_row, 4, "Intensity/duration input filename:", colour::light_grey, colour::black);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::string& text = ctx.inputs.*fields[i].text;
-    show_value(console, first_row + static_cast<int>(i), text, is_blank(text));
+    show_form_value(console, first_row + static_cast<int>(i), text, is_blank(text));
   }
-  show_value(console, curve_row, ctx.inputs.id_curve_file(1), is_blank(ctx.inputs.id_curve_file(1)));
+  show_form_value(console, curve_row, ctx.inputs.id_curve_file(1), is_blank(ctx.inputs.id_curve_file(1)));
   for (int slot = 2; slot <= max_curve_files; ++slot)
     if (!ctx.inputs.id_curve_file(slot).empty())
       write_at(console, 17 + slot, value_column, ctx.inputs.id_curve_file(slot), colour::white, colour::black);
 }
 
-// Edits the text on `row` at the value column in black on cyan; returns the
-// editor's buffer.
-std::string edit_value(Context& ctx, int row, std::string& text) {
-  ctx.console().color(colour::black, colour::cyan);
-  ctx.console().locate(row, value_column);
-  edit_line(ctx, value_column, 1, 40, text);
-  return ctx.ui.edit_buffer;
-}
-
 void edit_field(Context& ctx, int row) {
   std::string& text = ctx.inputs.*fields[static_cast<std::size_t>(row - first_row)].text;
-  const std::string buffer = edit_value(ctx, row, text);
+  const std::string buffer = edit_form_value(ctx, row, text);
   // The job description keeps its case; names and numbers are upper-cased.
   text = row == first_row ? buffer : upper_case(buffer);
   const bool number = row > first_row + 1;
-  show_value(ctx.console(), row, text, number ? text_value(text) == 0 : is_blank(text));
+  show_form_value(ctx.console(), row, text, number ? text_value(text) == 0 : is_blank(text));
 }
 
 // Slot `slot` is taken out of the list: the names below it move up one row.
@@ -90,7 +75,7 @@ void remove_slot(Context& ctx, int slot) {
 // Edits slot `slot` on its row; true when it then holds a name.
 bool edit_slot(Context& ctx, int slot) {
   std::string& name = ctx.inputs.id_curve_file(slot);
-  name = upper_case(edit_value(ctx, 17 + slot, name));
+  name = upper_case(edit_form_value(ctx, 17 + slot, name));
   if (is_blank(name)) return false;
   write_at(ctx.console(), 17 + slot, value_column, name, colour::white, colour::black);
   return true;
@@ -117,7 +102,7 @@ void edit_curve_file_list(Context& ctx) {
   while (!edit_slot(ctx, 1)) {
     remove_slot(ctx, 1);
     if (is_blank(in.id_curve_file(1))) {
-      write_at(ctx.console(), curve_row, value_column, none, colour::white, colour::black);
+      show_form_value(ctx.console(), curve_row, "", true);
       break;
     }
   }
@@ -149,8 +134,7 @@ void run_flows_form(Context& ctx, DrainageState& drainage, IdCurve& curve) {
         } else {
           edit_field(ctx, row);
         }
-        write_at(ctx.console(), row, 3, " ", colour::white, colour::black);
-        ++ctx.ui.nav_row;
+        step_past_field(ctx);
         break;
       }
       case NavOutcome::Accept: {

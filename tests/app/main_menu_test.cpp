@@ -75,6 +75,7 @@ TEST_F(ProgramTest, ArrowsMoveTheHighlightWithoutWrapping) {
 TEST_F(ProgramTest, TheMenuComesBackOnTheItemOfTheScreenEnteredLast) {
   // Item 3 is entered; item 6 does nothing while no report exists, so the
   // highlight goes back to item 3.
+  program.actions.input_screens[2] = [](Program& p) { p.ctx.shell.screen_id = screen::inflow_hydrograph_form; };
   fake.press({enter, down, down, enter, down, down, down, enter, esc});
   run();
   const std::size_t after_item_3 = 4, after_item_6 = 8;

@@ -1,0 +1,41 @@
+#pragma once
+// The detention computations report and the inflow hydrograph file of a
+// modified rational run.
+
+#include <string>
+
+#include "rational/modified_rational.h"
+#include "report/report_file.h"
+
+namespace kovril {
+
+// One table line: duration, inflow, release, volume, and " X" when the
+// release exceeds the inflow.
+std::string detention_table_line(const ModifiedRationalRow& row);
+
+class DetentionReport {
+ public:
+  explicit DetentionReport(Context& ctx);
+
+  void begin();
+  // Of a run of rows whose release exceeds the inflow, only the first three
+  // are written.
+  void add_row(const ModifiedRationalRow& row);
+  // Writes the end line, closes the file and marks the report as written.
+  void finish(const ModifiedRationalResult& result);
+
+  int exceed_count() const { return exceed_count_; }
+  const ReportPages& pages() const { return report_.pages(); }
+
+ private:
+  Context& ctx_;
+  PagedReport report_;
+  int exceed_count_ = 0;
+};
+
+// The four-point hydrograph of the critical storm: (0, 0), (Tc, Q),
+// (duration, Q), (duration + Tc, 0), one point a line in print zones.
+std::string inflow_hydrograph_text(float tc, const ModifiedRationalResult& result);
+void write_inflow_hydrograph_file(Context& ctx, float tc, const ModifiedRationalResult& result);
+
+}  // namespace kovril
