@@ -1,16 +1,33 @@
 // KOVRIL: stormwater detention basin design on an 80 x 25 text screen.
 
+#include <cstdio>
+#include <exception>
+#include <optional>
+
 #include "app/program.h"
 #include "platform/terminal/terminal.h"
 
 int main() {
   using namespace kovril;
   Console console;
-  Terminal terminal(console);
+  std::optional<Terminal> terminal;
+  try {
+    terminal.emplace(console);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kovril: %s\n", error.what());
+    return 1;
+  }
   SystemClock clock;
-  Platform platform{console, terminal, terminal, clock};
+  Platform platform{console, *terminal, *terminal, clock};
   Program program(platform);
-  run_program(program);
-  terminal.leave(console);
+  try {
+    run_program(program);
+  } catch (const std::exception& error) {
+    // The terminal is given back before the last message is written.
+    terminal.reset();
+    std::fprintf(stderr, "kovril: %s\n", error.what());
+    return 1;
+  }
+  terminal->leave(console);
   return 0;
 }

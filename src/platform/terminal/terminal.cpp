@@ -1,0 +1,271 @@
+#include "platform/terminal/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/terminal/final_screen.h"
+#include "platform/terminal/key_map.h"
+#include "platform/terminal/signal_restore.h"
+#include "platform/terminal/size_notice.h"
+#include "platform/terminal/terminfo.h"
+
+namespace kovril {
+namespace {
+
+constexpr int escape_delay = 25;  // ms a lone ESC waits for the rest of a key sequence
+
+// DECSCUSR shapes: 0 the terminal's own, 2 a steady block, 4 a steady underline.
+constexpr int own_shape = 0;
+constexpr int block_shape = 2;
+constexpr int underline_shape = 4;
+
+// A sequence the terminal description already names keeps its meaning,
+// unless only under a made-up extended name (the Linux console's kcbt2 for
+// Shift+Tab), which the key map would not know.
+void add_key_sequences() {
+  for (const KeySequence& key : extra_key_sequences()) {
+    const int known = key_defined(key.sequence);
+    if (known == 0 || known > KEY_MAX) define_key(key.sequence, key.code);
+  }
+}
+
+Palette set_up_colours() {
+  if (!has_colors() || start_color() == ERR) return Palette::Mono;
+  const Palette palette = choose_palette(true, COLORS, COLOR_PAIRS);
+  if (palette == Palette::Mono) return palette;
+  const PairColours standard = pair_colours(0, palette);
+  assume_default_colors(standard.foreground, standard.background);
+  for (int pair = 1; pair < pair_count(palette); ++pair) {
+    const PairColours colours = pair_colours(pair, palette);
+    init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+              static_cast<short>(colours.background));
+  }
+  return palette;
+}
+
+attr_t attributes(const TextLook& look) {
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.reverse) attrs |= A_REVERSE;
+  return attrs;
+}
+
+chtype narrow_glyph(std::uint8_t byte) {
+  if (const char letter = cp437_acs_letter(byte)) return NCURSES_ACS(letter);
+  return static_cast<unsigned char>(cp437_ascii(byte));
+}
+
+// The same characters as narrow_glyph, as bytes for the terminal itself.
+GlyphTable narrow_glyphs() {
+  const std::string enter_line_set = terminfo_string("smacs");
+  const std::string exit_line_set = terminfo_string("rmacs");
+  GlyphTable table;
+  for (int byte = 0; byte < 256; ++byte) {
+    const chtype glyph = narrow_glyph(static_cast<std::uint8_t>(byte));
+    const char ch = static_cast<char>(glyph & A_CHARTEXT);
+    table[byte] = (glyph & A_ALTCHARSET) ? enter_line_set + ch + exit_line_set : std::string(1, ch);
+  }
+  return table;
+}
+
+std::string cursor_shape_bytes(const std::string& style, int shape) {
+  if (style.empty()) return {};
+  const char* bytes = tiparm(style.c_str(), shape);
+  return bytes ? bytes : "";
+}
+
+void write_out(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+// The input is gone (the terminal closed without a hangup reaching us): end
+// as a hangup would.
+[[noreturn]] void input_lost() {
+  std::raise(SIGHUP);
+  throw std::runtime_error("KOVRIL lost its terminal");
+}
+
+}  // namespace
+
+Terminal::Terminal(const Console& console) : console_(console) {
+  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the user's locale: numbers are read
+  // and written with a decimal point whatever the country.
+  std::setlocale(LC_NUMERIC, "C");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  // curses sets the terminal modes through its output, as the handler does.
+  signal_restore::save(STDOUT_FILENO);
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("KOVRIL cannot use this terminal (TERM=") + (term ? term : "") + ")");
+  }
+  set_escdelay(escape_delay);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  add_key_sequences();
+  palette_ = set_up_colours();
+  cursor_style_ = terminfo_string("Ss");
+  glyphs_ = utf8_ ? utf8_glyphs() : narrow_glyphs();
+
+  signal_restore::arm(cursor_shape_bytes(cursor_style_, own_shape) + terminfo_string("cnorm") +
+                      terminfo_string("sgr0") + terminfo_string("rmcup") + terminfo_string("rmkx"));
+}
+
+Terminal::~Terminal() {
+  if (!left_) {
+    endwin();
+    restore();
+  }
+}
+
+void Terminal::restore() {
+  left_ = true;
+  write_out("\033[0m" + cursor_shape_bytes(cursor_style_, own_shape) + terminfo_string("cnorm"));
+  signal_restore::disarm();
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+void Terminal::leave(const Console& final_screen) {
+  if (left_) return;
+  endwin();
+  write_out(final_screen_bytes(final_screen, palette_, glyphs_));
+  restore();
+}
+
+void Terminal::tone(int /*hertz*/, int /*ticks*/) {
+  if (!left_) beep();
+}
+
+Key Terminal::read_key() {
+  for (;;) {
+    present();
+    wint_t code = 0;
+    errno = 0;
+    const int status = get_wch(&code);
+    if (status == ERR) {
+      if (errno == EINTR) continue;
+      input_lost();
+    }
+    const bool function_key = status == KEY_CODE_YES;
+    if (function_key && code == KEY_RESIZE) {
+      stale_ = true;
+      continue;
+    }
+    if (!fits()) continue;
+    // Mouse reports come only when a terminal sends them unasked.
+    if (function_key && code == KEY_MOUSE) {
+      drop_sequence_rest(true);
+      continue;
+    }
+    if (!function_key && code == keys::escape && unknown_sequence_dropped()) continue;
+    if (const auto key = map_key(function_key, static_cast<std::uint32_t>(code))) return *key;
+  }
+}
+
+// curses hands on the ESC of a key sequence it does not know (Ctrl+arrows on
+// some terminals) with the rest of the sequence already waiting behind it:
+// that is dropped whole rather than given to the program as ESC and letters.
+// A lone ESC has nothing behind it, curses having waited the escape delay.
+bool Terminal::unknown_sequence_dropped() {
+  nodelay(stdscr, TRUE);
+  wint_t next = 0;
+  const int status = get_wch(&next);
+  const bool sequence = status == OK && (next == '[' || next == 'O');
+  if (sequence) {
+    drop_sequence_rest(next == '[');
+  } else if (status == OK) {
+    unget_wch(static_cast<wchar_t>(next));
+  } else if (status == KEY_CODE_YES) {
+    ungetch(static_cast<int>(next));
+  }
+  nodelay(stdscr, FALSE);
+  return sequence;
+}
+
+// A control sequence (ESC [) runs to its final byte, 0x40..0x7E; ESC O takes
+// one byte more.
+void Terminal::drop_sequence_rest(bool control_sequence) {
+  nodelay(stdscr, TRUE);
+  wint_t next = 0;
+  int status = OK;
+  do {
+    status = get_wch(&next);
+  } while (control_sequence && status == OK && (next < 0x40 || next > 0x7E));
+  nodelay(stdscr, FALSE);
+}
+
+bool Terminal::fits() const { return COLS >= Console::columns && LINES >= Console::rows; }
+
+void Terminal::present() {
+  if (!stale_ && console_.version() == drawn_version_) return;
+  if (stale_) {
+    erase();
+    clearok(curscr, TRUE);
+  }
+  stale_ = false;
+  drawn_version_ = console_.version();
+  if (fits()) {
+    draw_console();
+  } else {
+    draw_size_notice();
+  }
+  show_cursor();
+}
+
+void Terminal::draw_console() {
+  for (int row = 1; row <= Console::rows; ++row) {
+    for (int column = 1; column <= Console::columns; ++column) {
+      const Cell& cell = console_.at(row, column);
+      const TextLook look = text_look(cell.fg, cell.bg, palette_);
+      if (utf8_) {
+        const wchar_t wide[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+        cchar_t glyph;
+        setcchar(&glyph, wide, attributes(look), static_cast<short>(look.pair), nullptr);
+        mvadd_wch(row - 1, column - 1, &glyph);
+      } else {
+        mvaddch(row - 1, column - 1, narrow_glyph(cell.ch) | attributes(look) | COLOR_PAIR(look.pair));
+      }
+    }
+  }
+}
+
+void Terminal::draw_size_notice() {
+  const std::vector<std::string> lines = size_notice(COLS, LINES);
+  const int top = (LINES - static_cast<int>(lines.size())) / 2;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int left = (COLS - static_cast<int>(lines[i].size())) / 2;
+    mvaddstr(top + static_cast<int>(i), left, lines[i].c_str());
+  }
+}
+
+void Terminal::show_cursor() {
+  if (!fits() || !console_.cursor_visible()) {
+    curs_set(0);
+    refresh();
+    return;
+  }
+  move(console_.cursor_row() - 1, console_.cursor_column() - 1);
+  refresh();
+  curs_set(1);
+  const bool insert = console_.cursor_shape() == CursorShape::Insert;
+  write_out(cursor_shape_bytes(cursor_style_, insert ? block_shape : underline_shape));
+}
+
+}  // namespace kovril

@@ -1,0 +1,59 @@
+#pragma once
+// The real text console and keyboard: the cell screen drawn on the user's
+// terminal with curses, and the terminal's keys as DOS key codes.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/services.h"
+#include "platform/terminal/colours.h"
+#include "platform/terminal/cp437.h"
+
+struct screen;  // curses' SCREEN
+
+namespace kovril {
+
+class Terminal final : public Keyboard, public Speaker {
+ public:
+  // Takes over the terminal; throws std::runtime_error when there is none
+  // curses can drive.
+  explicit Terminal(const Console& console);
+  // Gives the terminal back as it was found, without drawing, unless leave()
+  // has already done so.
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Shows the console as it is now, then sleeps until a key arrives.
+  Key read_key() override;
+  // The terminal bell, whatever the pitch and length.
+  void tone(int hertz, int ticks) override;
+
+  // Gives the terminal back and leaves `final_screen` on its normal screen
+  // with the cursor where the console has it. Later calls do nothing.
+  void leave(const Console& final_screen);
+
+ private:
+  bool fits() const;
+  bool unknown_sequence_dropped();
+  void drop_sequence_rest(bool control_sequence);
+  void present();
+  void draw_console();
+  void draw_size_notice();
+  void show_cursor();
+  void restore();
+
+  const Console& console_;
+  ::screen* screen_ = nullptr;
+  bool utf8_ = false;
+  Palette palette_ = Palette::Mono;
+  GlyphTable glyphs_;         // the final screen's characters
+  std::string cursor_style_;  // the Ss capability, empty without one
+  std::uint64_t drawn_version_ = 0;
+  bool stale_ = true;  // the whole terminal needs drawing again
+  bool left_ = false;
+};
+
+}  // namespace kovril
