@@ -7,6 +7,7 @@
 
 #include "drainage/drainage_state.h"
 #include "platform/run_time_error.h"
+#include "routing/routing.h"
 #include "ui/context.h"
 
 namespace kovril {
@@ -34,6 +35,7 @@ struct Program {
   MenuActions actions;
   IdCurve id_curve;  // the one curve in memory, read again by each computation
   DrainageState drainage;
+  RoutingState routing;
 };
 
 // start_up, then main_loop; returns once the exit screen is drawn.

@@ -3,13 +3,13 @@
 #include "drainage/area_tables.h"
 #include "drainage/flows_form.h"
 #include "rational/inflow_form.h"
+#include "routing/basin_form.h"
 
 namespace kovril {
 
 // The screens not built yet only record that they were entered, as every
 // screen does first, and return to the menu.
 
-void run_detention_basin_form(Program& program) { program.ctx.shell.screen_id = screen::detention_basin_form; }
 void run_graph_menu(Program& program) { program.ctx.shell.screen_id = screen::graph_menu; }
 void print_report_file(Program& program) { program.ctx.shell.screen_id = screen::printing; }
 void save_inputs(Program&) {}
@@ -19,7 +19,8 @@ MenuActions standard_menu_actions() {
   return MenuActions{
       {[](Program& p) { run_runoff_coefficient_screen(p.ctx, p.drainage); },
        [](Program& p) { run_flows_form(p.ctx, p.drainage, p.id_curve); },
-       [](Program& p) { run_inflow_hydrograph_form(p.ctx, p.id_curve); }, run_detention_basin_form},
+       [](Program& p) { run_inflow_hydrograph_form(p.ctx, p.id_curve); },
+       [](Program& p) { run_detention_basin_form(p.ctx, p.routing); }},
       run_graph_menu,
       print_report_file,
       save_inputs,

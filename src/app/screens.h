@@ -5,7 +5,6 @@
 
 namespace kovril {
 
-void run_detention_basin_form(Program& program);
 void run_graph_menu(Program& program);
 void print_report_file(Program& program);
 void save_inputs(Program& program);

@@ -5,6 +5,7 @@
 #include "project/numbers.h"
 #include "rational/detention_report.h"
 #include "ui/frame.h"
+#include "ui/framed_table.h"
 
 namespace kovril {
 
@@ -22,34 +23,6 @@ void draw_heading(Console& console) {
           std::string(7, ' ') + repeat(0xC4, 9),
   };
   for (int i = 0; i < 4; ++i) write_at(console, 3 + i, 13, lines[i], colour::white, colour::black);
-}
-
-void show_row(Console& console, const ModifiedRationalRow& row) {
-  const int line = console.cursor_row();
-  console.print(std::string(1, glyph::vertical));
-  console.locate(line, 9);
-  console.print(number_picture(row.storm_duration, "############") +
-                number_picture(row.average_inflow, "###########.##") +
-                number_picture(row.release_rate, "###########.##") +
-                number_picture(row.required_detention, "#############.##"));
-  console.locate(line, 80);
-  console.print(std::string(1, glyph::vertical));
-}
-
-void show_end_lines(Console& console, const ModifiedRationalResult& result) {
-  console.print(std::string(1, glyph::vertical) + std::string(78, ' ') + glyph::vertical);
-  console.line_end();
-  const int line = console.cursor_row();
-  console.print(std::string(1, glyph::vertical) + "    END OF COMPUTATIONS -- MAXIMUM VOLUME =");
-  console.color(colour::white, colour::black);
-  console.print(number_picture(result.max_volume, "########.##"));
-  console.color(colour::light_grey, colour::black);
-  console.print("; AT TIME =");
-  console.color(colour::white, colour::black);
-  console.print(number_picture(result.max_volume_time, "#####"));
-  console.color(colour::light_grey, colour::black);
-  console.locate(line, 80);
-  console.print(std::string(1, glyph::vertical));
 }
 
 }  // namespace
@@ -96,11 +69,16 @@ void run_modified_rational(Context& ctx, IdCurve& curve) {
   const ModifiedRationalResult result = compute_modified_rational(in, curve, [&](const ModifiedRationalRow& row) {
     if (!first) console.line_end();
     first = false;
-    show_row(console, row);
+    show_framed_row(console, 9,
+                    number_picture(row.storm_duration, "############") +
+                        number_picture(row.average_inflow, "###########.##") +
+                        number_picture(row.release_rate, "###########.##") +
+                        number_picture(row.required_detention, "#############.##"));
     report.add_row(row);
   });
   if (!first) console.line_end();
-  show_end_lines(console, result);
+  show_framed_end_lines(console, "    END OF COMPUTATIONS -- MAXIMUM VOLUME =", result.max_volume,
+                        result.max_volume_time);
   report.finish(result);
   press_any_key(ctx);
   write_inflow_hydrograph_file(ctx, in.tc, result);

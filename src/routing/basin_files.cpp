@@ -1,0 +1,64 @@
+#include "routing/basin_files.h"
+
+#include "project/numbers.h"
+#include "project/text_input.h"
+
+namespace kovril {
+
+namespace {
+
+// Reads the pairs of `name` into the two arrays; returns how many.
+int read_points(Context& ctx, const std::string& name, PointArray& first, PointArray& second) {
+  ctx.shell.error_file_name = name;
+  ctx.arm(ErrorTrap::FileAccess);
+  TextInput file = TextInput::open(name);
+  int k = 1;
+  while (!file.at_end()) {
+    if (k > max_basin_points) raise(ErrorCode::InputPastEnd);
+    first[static_cast<std::size_t>(k)] = single(file.read_number());
+    second[static_cast<std::size_t>(k)] = single(file.read_number());
+    ++k;
+  }
+  // No lookup is defined on fewer than two points.
+  if (k - 1 < 2) raise(ErrorCode::InputPastEnd);
+  ctx.arm(ErrorTrap::General);
+  return k - 1;
+}
+
+}  // namespace
+
+void read_hydrograph_file(Context& ctx, Hydrograph& h) {
+  h.count = read_points(ctx, ctx.inputs.hydrograph_file, h.time, h.flow);
+  h.start_time = h.time[1];
+  h.end_time = h.time[static_cast<std::size_t>(h.count)];
+  h.end_flow = h.flow[static_cast<std::size_t>(h.count)];
+}
+
+void read_stage_storage_file(Context& ctx, StageStorageCurve& curve) {
+  curve.count = read_points(ctx, ctx.inputs.stage_storage_file, curve.stage, curve.storage);
+}
+
+void read_stage_discharge_file(Context& ctx, StageDischargeCurve& curve) {
+  curve.count = read_points(ctx, ctx.inputs.stage_discharge_file, curve.stage, curve.discharge);
+}
+
+float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
+  if (count < 2) raise(ErrorCode::InvalidArgument);
+  std::size_t j = 2;
+  const auto last = static_cast<std::size_t>(count);
+  while (j < last && keys[j] < x) ++j;
+  const float slope = single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
+  return single(values[j - 1] + (double(x) - keys[j - 1]) * slope);
+}
+
+float inflow_at_time(const Hydrograph& h, float time) { return interpolate(h.time, h.flow, h.count, time); }
+
+float stage_for_volume(const StageStorageCurve& curve, float volume) {
+  return interpolate(curve.storage, curve.stage, curve.count, volume);
+}
+
+float outflow_for_stage(const StageDischargeCurve& curve, float stage) {
+  return interpolate(curve.stage, curve.discharge, curve.count, stage);
+}
+
+}  // namespace kovril

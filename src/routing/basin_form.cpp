@@ -1,0 +1,114 @@
+#include "routing/basin_form.h"
+
+#include <array>
+#include <cmath>
+
+#include "project/numbers.h"
+#include "ui/form_field.h"
+#include "ui/frame.h"
+#include "ui/navigator.h"
+
+namespace kovril {
+
+namespace {
+
+constexpr int first_row = 8;
+constexpr int interval_row = 13;
+constexpr int display_row = 14;
+
+// Rows 8 to 12.
+const std::array<std::pair<const char*, std::string ProjectInputs::*>, 5> text_fields = {{
+    {"Job description:", &ProjectInputs::job_description},
+    {"Report output filename:", &ProjectInputs::report_file},
+    {"Inflow hydrograph input filename:", &ProjectInputs::hydrograph_file},
+    {"Stage/storage input filename:", &ProjectInputs::stage_storage_file},
+    {"Stage/discharge input filename:", &ProjectInputs::stage_discharge_file},
+}};
+
+std::string& text_of(Context& ctx, int row) {
+  return ctx.inputs.*text_fields[static_cast<std::size_t>(row - first_row)].second;
+}
+
+void show_display(Context& ctx) {
+  write_at(ctx.console(), display_row, form_value_column, display_name(ctx.inputs.graphics_display), colour::white,
+           colour::black);
+}
+
+void draw_form(Context& ctx) {
+  Console& console = ctx.console();
+  write_at(console, 6, 4, "D E T E N T I O N   B A S I N   F I L E S / O P T I O N S", colour::white,
+           colour::black);
+  for (std::size_t i = 0; i < text_fields.size(); ++i)
+    write_at(console, first_row + static_cast<int>(i), 4, text_fields[i].first, colour::light_grey, colour::black);
+  write_at(console, interval_row, 4, "Printout time interval (min):", colour::light_grey, colour::black);
+  write_at(console, display_row, 4, "Graphics display (EGA/CGA/MONO):", colour::light_grey, colour::black);
+  for (int row = first_row; row < interval_row; ++row)
+    show_form_value(console, row, text_of(ctx, row), is_blank(text_of(ctx, row)));
+  write_at(console, interval_row, form_value_column, number_text(ctx.inputs.printout_interval), colour::white,
+           colour::black);
+  show_display(ctx);
+}
+
+// The interval stays a whole number of at least 1 minute: a text without a
+// number keeps the old interval.
+void edit_interval(Context& ctx) {
+  std::string text = number_text(ctx.inputs.printout_interval);
+  const double typed = text_value(edit_form_value(ctx, interval_row, text, 3));
+  float& interval = ctx.inputs.printout_interval;
+  if (typed != 0) interval = single(typed);
+  interval = std::floor(interval);
+  if (interval < 1) interval = 1;
+  write_at(ctx.console(), interval_row, form_value_column, number_text(interval) + "   ", colour::white,
+           colour::black);
+}
+
+void next_display(Context& ctx) {
+  float& choice = ctx.inputs.graphics_display;
+  choice = choice == 1 ? 2 : choice == 2 ? 3 : 1;
+  show_display(ctx);
+}
+
+void edit_field(Context& ctx, int row) {
+  if (row == interval_row) return edit_interval(ctx);
+  if (row == display_row) return next_display(ctx);
+  std::string& text = text_of(ctx, row);
+  const std::string buffer = edit_form_value(ctx, row, text);
+  text = row == first_row ? buffer : upper_case(buffer);
+  show_form_value(ctx.console(), row, text, is_blank(text));
+}
+
+}  // namespace
+
+void run_detention_basin_form(Context& ctx, RoutingState& routing) {
+  ctx.shell.screen_id = screen::detention_basin_form;
+  draw_form(ctx);
+  ctx.ui.nav_row = first_row;
+  for (;;) {
+    navigate_fields(ctx, 3, first_row, display_row, colour::white, colour::black);
+    switch (ctx.ui.outcome()) {
+      case NavOutcome::Exit:
+        return;
+      case NavOutcome::Edit:
+        edit_field(ctx, ctx.ui.nav_row);
+        step_past_field(ctx);
+        break;
+      case NavOutcome::Accept: {
+        routing.time_step = 0.01f;
+        ProjectInputs& in = ctx.inputs;
+        bool complete = true;
+        for (std::string* name : {&in.hydrograph_file, &in.stage_storage_file, &in.stage_discharge_file,
+                                  &in.report_file}) {
+          *name = trim(*name);
+          complete = complete && !name->empty();
+        }
+        if (complete) {
+          run_routing(ctx, routing);
+          return;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace kovril

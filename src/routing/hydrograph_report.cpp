@@ -1,0 +1,52 @@
+#include "routing/hydrograph_report.h"
+
+#include "project/numbers.h"
+
+namespace kovril {
+
+namespace {
+
+PagedReportLayout hydrograph_layout(const ProjectInputs& in) {
+  return PagedReportLayout{
+      "         D E T E N T I O N   H Y D R O G R A P H",
+      {
+          "INPUT/OUTPUT FILENAMES:",
+          "-----------------------",
+          "   Inflow hydrograph filename:        " + trim(in.hydrograph_file),
+          "   Stage/storage curve filename:      " + trim(in.stage_storage_file),
+          "   Stage/discharge curve filename:    " + trim(in.stage_discharge_file),
+          "",
+      },
+      {
+          "   TIME      INFLOW      STAGE    OUTFLOW      VOLUME",
+          "   (min)     (cfs)       (ft)      (cfs)       (cu ft)",
+          "   -----     ------      -----    -------      -------",
+      },
+      47,
+  };
+}
+
+}  // namespace
+
+std::string hydrograph_table_line(const RoutingRecord& r) {
+  return number_picture(r.time, "########") + number_picture(r.inflow, "########.##") +
+         number_picture(r.stage, "########.##") + number_picture(r.outflow, "########.##") +
+         number_picture(r.volume, "##########.##");
+}
+
+DetentionHydrographReport::DetentionHydrographReport(Context& ctx) : report_(ctx, hydrograph_layout(ctx.inputs)) {}
+
+void DetentionHydrographReport::begin() { report_.begin(); }
+
+void DetentionHydrographReport::add_row(const RoutingRecord& record) {
+  report_.add_row(hydrograph_table_line(record));
+}
+
+void DetentionHydrographReport::finish(float max_volume, float at_time) {
+  report_.add_end_line("");
+  report_.add_end_line("END OF SIMULATION -- MAXIMUM VOLUME =" + number_picture(max_volume, "########.##") +
+                       "; AT TIME =" + number_picture(at_time, "#####"));
+  report_.finish();
+}
+
+}  // namespace kovril

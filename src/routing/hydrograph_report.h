@@ -1,0 +1,30 @@
+#pragma once
+// The detention hydrograph report of a routing run.
+
+#include <string>
+
+#include "report/report_file.h"
+#include "routing/routing.h"
+
+namespace kovril {
+
+// One table line: time, inflow, stage, outflow and stored volume (54 columns).
+std::string hydrograph_table_line(const RoutingRecord& record);
+
+class DetentionHydrographReport {
+ public:
+  explicit DetentionHydrographReport(Context& ctx);
+
+  void begin();
+  void add_row(const RoutingRecord& record);
+  // The end line with the volume and time of the largest-volume record;
+  // closes the file. The report does not count as a written report.
+  void finish(float max_volume, float at_time);
+
+  const ReportPages& pages() const { return report_.pages(); }
+
+ private:
+  PagedReport report_;
+};
+
+}  // namespace kovril

@@ -1,0 +1,35 @@
+#include "ui/framed_table.h"
+
+#include <string>
+
+#include "project/numbers.h"
+#include "ui/frame.h"
+
+namespace kovril {
+
+void show_framed_row(Console& console, int column, std::string_view text) {
+  const int line = console.cursor_row();
+  console.print(std::string(1, glyph::vertical));
+  console.locate(line, column);
+  console.print(text);
+  console.locate(line, 80);
+  console.print(std::string(1, glyph::vertical));
+}
+
+void show_framed_end_lines(Console& console, std::string_view label, float volume, float time) {
+  console.print(std::string(1, glyph::vertical) + std::string(78, ' ') + glyph::vertical);
+  console.line_end();
+  const int line = console.cursor_row();
+  console.print(std::string(1, glyph::vertical) + std::string(label));
+  console.color(colour::white, colour::black);
+  console.print(number_picture(volume, "########.##"));
+  console.color(colour::light_grey, colour::black);
+  console.print("; AT TIME =");
+  console.color(colour::white, colour::black);
+  console.print(number_picture(time, "#####"));
+  console.color(colour::light_grey, colour::black);
+  console.locate(line, 80);
+  console.print(std::string(1, glyph::vertical));
+}
+
+}  // namespace kovril
