@@ -10,6 +10,7 @@
 int main() {
   using namespace kovril;
   Console console;
+  GraphicsScreen graphics;
   std::optional<Terminal> terminal;
   try {
     terminal.emplace(console);
@@ -18,7 +19,7 @@ int main() {
     return 1;
   }
   SystemClock clock;
-  Platform platform{console, *terminal, *terminal, clock};
+  Platform platform{console, graphics, *terminal, *terminal, *terminal, clock};
   Program program(platform);
   try {
     run_program(program);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/services.h"
 
 namespace kovril {
@@ -43,6 +44,12 @@ class RecordingSpeaker final : public Speaker {
   };
   void tone(int hertz, int ticks) override { tones.push_back({hertz, ticks}); }
   std::vector<Tone> tones;
+};
+
+class CountingDisplay final : public Display {
+ public:
+  void present() override { ++presents; }
+  int presents = 0;
 };
 
 class FixedClock final : public Clock {

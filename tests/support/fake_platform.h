@@ -48,7 +48,9 @@ struct FakePlatform {
   SnapshotKeyboard keyboard{console};
   RecordingSpeaker speaker;
   FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
-  Platform platform{console, keyboard, speaker, clock};
+  GraphicsScreen graphics;
+  CountingDisplay display;
+  Platform platform{console, graphics, keyboard, speaker, display, clock};
 
   void press(std::initializer_list<Key> keys) {
     for (Key k : keys) keyboard.push(k);

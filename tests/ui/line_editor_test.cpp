@@ -106,7 +106,9 @@ TEST(LineEditorTest, CursorShowsTheTypingModeWhileWaiting) {
   CursorProbe probe(console, {ch('a'), ins, ch('b'), right, right, right, ins, enter});
   RecordingSpeaker speaker;
   FixedClock clock({});
-  Platform platform{console, probe, speaker, clock};
+  GraphicsScreen graphics;
+  CountingDisplay display;
+  Platform platform{console, graphics, probe, speaker, display, clock};
   Context ctx(platform);
   console.locate(12, 40);
   std::string text = "xyz";

@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/services.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/cp437.h"
@@ -15,7 +16,7 @@ struct screen;  // curses' SCREEN
 
 namespace kovril {
 
-class Terminal final : public Keyboard, public Speaker {
+class Terminal final : public Keyboard, public Speaker, public Display {
  public:
   // Takes over the terminal; throws std::runtime_error when there is none
   // curses can drive.
@@ -30,6 +31,8 @@ class Terminal final : public Keyboard, public Speaker {
   Key read_key() override;
   // The terminal bell, whatever the pitch and length.
   void tone(int hertz, int ticks) override;
+  // Shows the console as it is now.
+  void present() override;
 
   // Gives the terminal back and leaves `final_screen` on its normal screen
   // with the cursor where the console has it. Later calls do nothing.
@@ -39,7 +42,6 @@ class Terminal final : public Keyboard, public Speaker {
   bool fits() const;
   bool unknown_sequence_dropped();
   void drop_sequence_rest(bool control_sequence);
-  void present();
   void draw_console();
   void draw_size_notice();
   void show_cursor();
