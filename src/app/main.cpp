@@ -19,7 +19,8 @@ int main() {
     return 1;
   }
   SystemClock clock;
-  Platform platform{console, graphics, *terminal, *terminal, *terminal, clock};
+  SpoolerPrinter printer;
+  Platform platform{console, graphics, *terminal, *terminal, *terminal, printer, clock};
   Program program(platform);
   try {
     run_program(program);

@@ -7,13 +7,9 @@
 
 namespace kovril {
 
-// The screens not built yet only record that they were entered, as every
-// screen does first, and return to the menu.
-
+// The graph menu is not built yet: it only records that it was entered, as
+// every screen does first, and returns to the menu.
 void run_graph_menu(Program& program) { program.ctx.shell.screen_id = screen::graph_menu; }
-void print_report_file(Program& program) { program.ctx.shell.screen_id = screen::printing; }
-void save_inputs(Program&) {}
-void load_inputs(Program&) {}
 
 MenuActions standard_menu_actions() {
   return MenuActions{

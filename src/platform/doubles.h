@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,20 @@ class CountingDisplay final : public Display {
  public:
   void present() override { ++presents; }
   int presents = 0;
+};
+
+// Keeps every job and answers with the outcome a test chose.
+class RecordingPrinter final : public Printer {
+ public:
+  PrintOutcome print(std::string_view bytes, const std::string& title) override {
+    jobs.push_back({std::string(bytes), title});
+    return outcome;
+  }
+  struct Job {
+    std::string bytes, title;
+  };
+  std::vector<Job> jobs;
+  PrintOutcome outcome{true, true, ""};
 };
 
 class FixedClock final : public Clock {

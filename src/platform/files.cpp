@@ -97,7 +97,32 @@ std::string resolve_file_name(const std::string& name) {
 }
 
 namespace {
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A missing file in a missing folder is a path that is not found.
+[[noreturn]] void raise_open_error(const std::string& path, int err) {
+  if (err == ENOENT && !exists(folder_of(path))) raise(ErrorCode::PathNotFound);
+  raise(error_code_for_errno(err));
+}
+
 [[noreturn]] void raise_errno() { raise(error_code_for_errno(errno)); }
+
+void write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raise_errno();
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
 
 void check_name(const std::string& name) {
   // DOS refuses an empty name and a name with a NUL in it as a bad file name.
@@ -107,8 +132,9 @@ void check_name(const std::string& name) {
 
 InputFile InputFile::open(const std::string& name) {
   check_name(name);
-  const int fd = ::open(resolve_file_name(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raise_errno();
+  const std::string path = resolve_file_name(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raise_open_error(path, errno);
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -133,8 +159,9 @@ InputFile InputFile::open(const std::string& name) {
 
 OutputFile OutputFile::open_with(const std::string& name, int flags) {
   check_name(name);
-  const int fd = ::open(resolve_file_name(name).c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) raise_errno();
+  const std::string path = resolve_file_name(name);
+  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) raise_open_error(path, errno);
   return OutputFile(fd);
 }
 
@@ -172,17 +199,9 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      buffer_.clear();
-      raise_errno();
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const std::string bytes = std::move(buffer_);
   buffer_.clear();
+  write_all(fd_, bytes);
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -203,6 +222,54 @@ void OutputFile::close() {
   }
   fd_ = -1;
   if (::close(fd) != 0) raise_errno();
+}
+
+}  // namespace kovril
+
+namespace kovril {
+
+void replace_file(const std::string& name, std::string_view bytes) {
+  check_name(name);
+  const std::string path = resolve_file_name(name);
+  struct stat old {};
+  const bool existing = ::stat(path.c_str(), &old) == 0;
+  if (existing && S_ISDIR(old.st_mode)) raise(ErrorCode::PathFileAccessError);
+  if (existing && !S_ISREG(old.st_mode)) {
+    OutputFile device = OutputFile::create(path);
+    device.write(bytes);
+    device.close();
+    return;
+  }
+
+  std::string temp = folder_of(path) + "/.kovril-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) raise_open_error(path, errno);
+  bool closed = false;
+  try {
+    // A new file gets the usual permissions, a replaced one keeps its own.
+    mode_t mode = 0;
+    if (existing) {
+      mode = old.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) raise_errno();
+    write_all(fd, bytes);
+    if (::fsync(fd) != 0) raise_errno();
+    closed = true;
+    if (::close(fd) != 0) raise_errno();
+  } catch (...) {
+    if (!closed) ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    raise(error_code_for_errno(err));
+  }
 }
 
 }  // namespace kovril

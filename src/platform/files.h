@@ -19,6 +19,13 @@ ErrorCode error_code_for_errno(int err);
 // regard to case. A name that matches nothing is left as written.
 std::string resolve_file_name(const std::string& name);
 
+// Writes `bytes` as the whole new content of the file `name` so that a
+// failure leaves the old file as it was: the bytes go to a temporary file in
+// the same folder, are flushed to the disk, and the temporary file is then
+// renamed over the old one. A name that is not a regular file (a device) is
+// written directly.
+void replace_file(const std::string& name, std::string_view bytes);
+
 // A file opened for reading; its bytes are read at opening.
 class InputFile {
  public:

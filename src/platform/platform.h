@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/graphics_screen.h"
 #include "platform/keyboard.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 
 namespace kovril {
@@ -22,6 +23,7 @@ struct Platform {
   Keyboard& keyboard;
   Speaker& speaker;
   Display& display;
+  Printer& printer;
   Clock& clock;
 };
 

@@ -19,6 +19,7 @@ struct ShellState {
   float recovering = 0;      // 1 from an error report until the recovery pass
   float report_written = 0;  // a drainage or detention computations report exists
   std::string error_file_name;
+  std::string input_file_name;  // the name given at the last save or load prompt
   ErrorTrap armed_trap = ErrorTrap::None;
 };
 

@@ -50,7 +50,8 @@ struct FakePlatform {
   FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
   GraphicsScreen graphics;
   CountingDisplay display;
-  Platform platform{console, graphics, keyboard, speaker, display, clock};
+  RecordingPrinter printer;
+  Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
 
   void press(std::initializer_list<Key> keys) {
     for (Key k : keys) keyboard.push(k);

@@ -108,7 +108,8 @@ TEST(LineEditorTest, CursorShowsTheTypingModeWhileWaiting) {
   FixedClock clock({});
   GraphicsScreen graphics;
   CountingDisplay display;
-  Platform platform{console, graphics, probe, speaker, display, clock};
+  RecordingPrinter printer;
+  Platform platform{console, graphics, probe, speaker, display, printer, clock};
   Context ctx(platform);
   console.locate(12, 40);
   std::string text = "xyz";

@@ -1,0 +1,130 @@
+#include "project/input_data_file.h"
+
+#include <cmath>
+
+#include "project/numbers.h"
+
+namespace kovril {
+
+namespace {
+
+constexpr std::size_t field_width = 40;
+constexpr std::size_t area_width = 9;
+constexpr std::size_t c_width = 5;
+
+// The text fields of items 6 to 16, in file order.
+constexpr std::string ProjectInputs::*basin_items[] = {
+    &ProjectInputs::report_file,      &ProjectInputs::drainage_area,         &ProjectInputs::overland_length,
+    &ProjectInputs::overland_slope,   &ProjectInputs::channel_length,        &ProjectInputs::channel_slope,
+    &ProjectInputs::channel_width,    &ProjectInputs::channel_depth,         &ProjectInputs::mannings_n,
+    &ProjectInputs::pre_runoff_coefficient, &ProjectInputs::post_runoff_coefficient,
+};
+
+// Items 24 to 28.
+constexpr std::string ProjectInputs::*routing_items[] = {
+    &ProjectInputs::hydrograph_file,    &ProjectInputs::time_of_concentration, &ProjectInputs::max_release_rate,
+    &ProjectInputs::stage_storage_file, &ProjectInputs::stage_discharge_file,
+};
+
+class Writer {
+ public:
+  void text(const std::string& line) { out_ += line + "\r\n"; }
+  // Sign position, number text, one blank: " 1 ".
+  void number(float value) { text(printed_number(value)); }
+  void table(const AreaTable& table) {
+    number(static_cast<float>(table.row_count));
+    for (int k = 1; k < table.row_count; ++k) {
+      text(table.row(k).description);
+      text(table.row(k).area);
+      text(table.row(k).c);
+    }
+  }
+  std::string take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+[[noreturn]] void corrupted() { raise(ErrorCode::InputPastEnd); }
+
+class Reader {
+ public:
+  explicit Reader(TextInput& file) : file_(file) {}
+
+  std::string whole_line(std::size_t width) {
+    std::string line = file_.read_line();
+    if (line.size() > width) corrupted();
+    return line;
+  }
+
+  // A value: the line without the blanks at its ends; a line that begins
+  // with a double quote gives the text up to the next one.
+  std::string value(std::size_t width = field_width) {
+    std::string line = trim(file_.read_line());
+    if (!line.empty() && line.front() == '"') {
+      const auto close = line.find('"', 1);
+      line = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    if (line.size() > width) corrupted();
+    return line;
+  }
+
+  // A whole number from its own line, within [low, high].
+  float whole_number(float low, float high) {
+    const float number = single(text_value(file_.read_line()));
+    if (!(number >= low && number <= high) || number != std::floor(number)) corrupted();
+    return number;
+  }
+
+  void table(AreaTable& table) {
+    table.row_count = static_cast<int>(whole_number(1, max_area_rows));
+    for (int k = 1; k <= max_area_rows; ++k) {
+      AreaRow& row = table.row(k);
+      if (k < table.row_count) {
+        row.description = whole_line(field_width);
+        row.area = whole_line(area_width);
+        row.c = whole_line(c_width);
+      } else {
+        row = AreaRow{};
+      }
+    }
+  }
+
+ private:
+  TextInput& file_;
+};
+
+}  // namespace
+
+std::string input_data_text(const ProjectInputs& in) {
+  Writer w;
+  w.table(in.pre_areas);
+  w.table(in.post_areas);
+  w.text(in.job_description);
+  for (auto item : basin_items) w.text(in.*item);
+  w.number(in.id_curve_file_count);
+  for (const std::string& name : in.id_curve_files) w.text(name);
+  for (auto item : routing_items) w.text(in.*item);
+  w.number(in.printout_interval);
+  w.number(in.graphics_display);
+  return w.take();
+}
+
+ProjectInputs read_input_data(TextInput& file, const ProjectInputs& current) {
+  ProjectInputs in = current;
+  Reader r(file);
+  r.table(in.pre_areas);
+  r.table(in.post_areas);
+  in.job_description = r.whole_line(field_width);
+  for (auto item : basin_items) in.*item = r.value();
+  in.id_curve_file_count = r.whole_number(0, max_curve_files);
+  for (std::string& name : in.id_curve_files) name = r.value();
+  for (auto item : routing_items) in.*item = r.value();
+  in.max_release_rate_value = single(text_value(in.max_release_rate));
+  // The form edits the interval three digits wide.
+  in.printout_interval = r.whole_number(1, 999);
+  in.graphics_display = r.whole_number(1, 3);
+  return in;
+}
+
+}  // namespace kovril

@@ -1,0 +1,24 @@
+#pragma once
+// The input data file: every input of a project, one item a line, in a fixed
+// order, so that a project can be saved and loaded again.
+
+#include <string>
+
+#include "project/project_inputs.h"
+#include "project/text_input.h"
+
+namespace kovril {
+
+// The whole file as `save_inputs` writes it, lines ended by CR LF.
+std::string input_data_text(const ProjectInputs& inputs);
+
+// Reads a whole file into a copy of `current` and returns it: the caller
+// takes it only when every item has been read. A file that ends early, or
+// holds a value the writer never writes (a row count outside 1 to 12, a
+// curve count outside 0 to 6, a display choice outside 1 to 3, a printout
+// interval below 1, a line longer than its field), raises a run-time error
+// that reports the file as corrupted. Rows of a table from its new row count
+// on are blank.
+ProjectInputs read_input_data(TextInput& file, const ProjectInputs& current);
+
+}  // namespace kovril
