@@ -4,7 +4,6 @@
 #include "ui/form_field.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
-#include "ui/navigator.h"
 
 namespace kovril {
 
@@ -50,9 +49,7 @@ void edit_cell(Context& ctx, int row, int column, int width, std::string& cell, 
   write_at(console, row, column, cell, colour::white, colour::black);
 }
 
-std::int16_t last_row(const AreaTable& table) {
-  return static_cast<std::int16_t>(std::max(table.row_count + first_row - 1, first_row));
-}
+int last_row(const AreaTable& table) { return std::max(table.row_count + first_row - 1, first_row); }
 
 // Totals over every shown row, the entry row included (empty texts count 0).
 AreaTotals compute_totals(const AreaTable& table) {
@@ -82,27 +79,20 @@ void show_totals(Context& ctx, const AreaTotals& totals) {
 }  // namespace
 
 void edit_area_table(Context& ctx, AreaTable& table, AreaTotals& totals, LandUse land_use) {
-  Console& console = ctx.console();
-  show_table(console, table, land_use);
-  ctx.ui.nav_row = first_row;
-  for (;;) {
-    navigate_fields(ctx, 3, first_row, last_row(table), colour::white, colour::black);
-    switch (ctx.ui.outcome()) {
-      case NavOutcome::Exit:
-        return;
-      case NavOutcome::Edit: {
-        const int r = ctx.ui.nav_row;
+  show_table(ctx.console(), table, land_use);
+  run_form(
+      ctx, first_row, [&] { return last_row(table); },
+      [&](int r) {
         AreaRow& row = table.row(r - first_row + 1);
         edit_cell(ctx, r, description_column, 40, row.description, false);
         edit_cell(ctx, r, area_column, 9, row.area, true);
         edit_cell(ctx, r, c_column, 5, row.c, true);
+        // A new entry row opens below the last one once it has an area and a c.
         if (r == table.row_count + first_row - 1 && text_value(row.area) > 0 && text_value(row.c) > 0)
           table.row_count = std::min(table.row_count + 1, max_area_rows);
-        step_past_field(ctx);
-        break;
-      }
-      case NavOutcome::Accept:
-        if (table.row_count == 1) break;
+      },
+      [&] {
+        if (table.row_count == 1) return false;
         totals = compute_totals(table);
         if (land_use == LandUse::Predevelopment) {
           ctx.inputs.pre_runoff_coefficient = number_text(totals.average_coefficient);
@@ -112,9 +102,8 @@ void edit_area_table(Context& ctx, AreaTable& table, AreaTotals& totals, LandUse
         }
         show_totals(ctx, totals);
         press_any_key(ctx);
-        return;
-    }
-  }
+        return true;
+      });
 }
 
 void run_runoff_coefficient_screen(Context& ctx, DrainageState& drainage) {

@@ -6,7 +6,6 @@
 #include "project/numbers.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
-#include "ui/navigator.h"
 
 namespace kovril {
 
@@ -121,34 +120,23 @@ void edit_curve_file_list(Context& ctx) {
 void run_flows_form(Context& ctx, DrainageState& drainage, IdCurve& curve) {
   ctx.shell.screen_id = screen::flows_form;
   draw_form(ctx);
-  ctx.ui.nav_row = first_row;
-  for (;;) {
-    navigate_fields(ctx, 3, first_row, curve_row, colour::white, colour::black);
-    switch (ctx.ui.outcome()) {
-      case NavOutcome::Exit:
-        return;
-      case NavOutcome::Edit: {
-        const int row = ctx.ui.nav_row;
+  run_form(
+      ctx, first_row, [] { return curve_row; },
+      [&](int row) {
         if (row == curve_row) {
           edit_curve_file_list(ctx);
         } else {
           edit_field(ctx, row);
         }
-        step_past_field(ctx);
-        break;
-      }
-      case NavOutcome::Accept: {
+      },
+      [&] {
         drainage.flow_inputs = take_flow_inputs(ctx.inputs);
         ctx.inputs.id_curve_file(1) = trim(ctx.inputs.id_curve_file(1));
         ctx.inputs.report_file = trim(ctx.inputs.report_file);
-        if (complete(drainage.flow_inputs, ctx.inputs)) {
-          compute_flows(ctx, drainage, curve);
-          return;
-        }
-        break;
-      }
-    }
-  }
+        if (!complete(drainage.flow_inputs, ctx.inputs)) return false;
+        compute_flows(ctx, drainage, curve);
+        return true;
+      });
 }
 
 }  // namespace kovril

@@ -6,7 +6,6 @@
 #include "rational/modified_rational.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
-#include "ui/navigator.h"
 
 namespace kovril {
 
@@ -60,28 +59,16 @@ void edit_field(Context& ctx, int row) {
 void run_inflow_hydrograph_form(Context& ctx, IdCurve& curve) {
   ctx.shell.screen_id = screen::inflow_hydrograph_form;
   draw_form(ctx);
-  ctx.ui.nav_row = first_row;
-  for (;;) {
-    navigate_fields(ctx, 3, first_row, last_row, colour::white, colour::black);
-    switch (ctx.ui.outcome()) {
-      case NavOutcome::Exit:
-        return;
-      case NavOutcome::Edit:
-        edit_field(ctx, ctx.ui.nav_row);
-        step_past_field(ctx);
-        break;
-      case NavOutcome::Accept: {
+  run_form(
+      ctx, first_row, [] { return last_row; }, [&](int row) { edit_field(ctx, row); },
+      [&] {
         std::string& curve_file = ctx.inputs.id_curve_file(1);
         curve_file = trim(curve_file);
         ctx.inputs.hydrograph_file = trim(ctx.inputs.hydrograph_file);
-        if (!curve_file.empty() && !ctx.inputs.hydrograph_file.empty()) {
-          run_modified_rational(ctx, curve);
-          return;
-        }
-        break;
-      }
-    }
-  }
+        if (curve_file.empty() || ctx.inputs.hydrograph_file.empty()) return false;
+        run_modified_rational(ctx, curve);
+        return true;
+      });
 }
 
 }  // namespace kovril

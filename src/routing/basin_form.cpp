@@ -6,7 +6,6 @@
 #include "project/numbers.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
-#include "ui/navigator.h"
 
 namespace kovril {
 
@@ -82,33 +81,21 @@ void edit_field(Context& ctx, int row) {
 void run_detention_basin_form(Context& ctx, RoutingState& routing) {
   ctx.shell.screen_id = screen::detention_basin_form;
   draw_form(ctx);
-  ctx.ui.nav_row = first_row;
-  for (;;) {
-    navigate_fields(ctx, 3, first_row, display_row, colour::white, colour::black);
-    switch (ctx.ui.outcome()) {
-      case NavOutcome::Exit:
-        return;
-      case NavOutcome::Edit:
-        edit_field(ctx, ctx.ui.nav_row);
-        step_past_field(ctx);
-        break;
-      case NavOutcome::Accept: {
+  run_form(
+      ctx, first_row, [] { return display_row; }, [&](int row) { edit_field(ctx, row); },
+      [&] {
         routing.time_step = 0.01f;
         ProjectInputs& in = ctx.inputs;
         bool complete = true;
-        for (std::string* name : {&in.hydrograph_file, &in.stage_storage_file, &in.stage_discharge_file,
-                                  &in.report_file}) {
+        for (std::string* name :
+             {&in.hydrograph_file, &in.stage_storage_file, &in.stage_discharge_file, &in.report_file}) {
           *name = trim(*name);
           complete = complete && !name->empty();
         }
-        if (complete) {
-          run_routing(ctx, routing);
-          return;
-        }
-        break;
-      }
-    }
-  }
+        if (!complete) return false;
+        run_routing(ctx, routing);
+        return true;
+      });
 }
 
 }  // namespace kovril

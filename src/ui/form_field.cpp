@@ -2,6 +2,7 @@
 
 #include "ui/frame.h"
 #include "ui/line_editor.h"
+#include "ui/navigator.h"
 
 namespace kovril {
 
@@ -21,6 +22,26 @@ std::string edit_form_value(Context& ctx, int row, std::string& text, int width)
 void step_past_field(Context& ctx) {
   write_at(ctx.console(), ctx.ui.nav_row, 3, " ", colour::white, colour::black);
   ++ctx.ui.nav_row;
+}
+
+void run_form(Context& ctx, int top_row, const std::function<int()>& bottom_row,
+              const std::function<void(int row)>& edit, const std::function<bool()>& accept) {
+  ctx.ui.nav_row = static_cast<std::int16_t>(top_row);
+  for (;;) {
+    navigate_fields(ctx, 3, static_cast<std::int16_t>(top_row), static_cast<std::int16_t>(bottom_row()),
+                    colour::white, colour::black);
+    switch (ctx.ui.outcome()) {
+      case NavOutcome::Exit:
+        return;
+      case NavOutcome::Edit:
+        edit(ctx.ui.nav_row);
+        step_past_field(ctx);
+        break;
+      case NavOutcome::Accept:
+        if (accept()) return;
+        break;
+    }
+  }
 }
 
 }  // namespace kovril
