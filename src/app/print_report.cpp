@@ -32,6 +32,9 @@ void show_error_output(Console& console, const std::string& output) {
 void print_report_file(Program& program) {
   Context& ctx = program.ctx;
   Console& console = ctx.console();
+  // A failed file operation before leaves the file trap armed; what goes
+  // wrong here is the printer's, reported by the general trap.
+  ctx.arm(ErrorTrap::General);
   ctx.shell.screen_id = screen::printing;
   write_at(console, 25, 1, std::string(80, ' '), colour::black, colour::brown);
   write_at(console, 25, 1, "  Printing ", colour::black, colour::brown);
@@ -43,11 +46,8 @@ void print_report_file(Program& program) {
   ctx.platform.display.present();
 
   const std::string name = report_file_name(ctx.inputs);
-  InputFile file = InputFile::open(name);
-  std::string job;
-  for (int c = file.get(); c >= 0; c = file.get()) job.push_back(static_cast<char>(c));
   // One more form feed ejects the last page.
-  job.push_back('\f');
+  const std::string job = InputFile::open(name).rest() + '\f';
   const PrintOutcome outcome = ctx.platform.printer.print(job, name);
   if (!outcome.succeeded) {
     show_error_output(console, outcome.error_output);

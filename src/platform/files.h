@@ -23,7 +23,7 @@ std::string resolve_file_name(const std::string& name);
 // failure leaves the old file as it was: the bytes go to a temporary file in
 // the same folder, are flushed to the disk, and the temporary file is then
 // renamed over the old one. A name that is not a regular file (a device) is
-// written directly.
+// written directly; under a symbolic link the file it names is replaced.
 void replace_file(const std::string& name, std::string_view bytes);
 
 // A file opened for reading; its bytes are read at opening.
@@ -35,6 +35,8 @@ class InputFile {
   // The next byte, or -1 at the end.
   int peek() const { return at_end() ? -1 : static_cast<unsigned char>(bytes_[pos_]); }
   int get() { return at_end() ? -1 : static_cast<unsigned char>(bytes_[pos_++]); }
+  // The bytes not read yet.
+  std::string rest() const { return bytes_.substr(pos_); }
 
  private:
   explicit InputFile(std::string bytes) : bytes_(std::move(bytes)) {}

@@ -20,11 +20,7 @@ bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
 TextInput::TextInput(std::string bytes) : bytes_(up_to_ctrl_z(std::move(bytes))) {}
 
-TextInput::TextInput(InputFile file) {
-  std::string bytes;
-  for (int c = file.get(); c >= 0; c = file.get()) bytes.push_back(static_cast<char>(c));
-  bytes_ = up_to_ctrl_z(std::move(bytes));
-}
+TextInput::TextInput(InputFile file) : bytes_(up_to_ctrl_z(file.rest())) {}
 
 void TextInput::skip_line_end() {
   if (peek() == '\r') {

@@ -107,13 +107,14 @@ void run_routing(Context& ctx, RoutingState& state) {
   draw_heading(console);
   write_at(console, 25, 1, std::string(80, ' '), colour::black_blinking, colour::brown);
   write_at(console, 25, 1, "  ** P R O C E S S I N G **", colour::black_blinking, colour::brown);
+  ctx.platform.display.present();
   console.color(colour::light_grey, colour::black);
   console.set_scroll_region(6, 23);
 
   RoutingResults& results = state.results;
   route(state, ctx.inputs.printout_interval, [&](const RoutingRecord& record) {
-    if (results.count > 1) console.line_end();
     report.add_row(record);
+    if (results.count > 1) console.line_end();
     show_framed_row(console, 11, hydrograph_table_line(record));
   });
   if (results.count > 0) console.line_end();

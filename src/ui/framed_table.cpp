@@ -17,10 +17,14 @@ void show_framed_row(Console& console, int column, std::string_view text) {
 }
 
 void show_framed_end_lines(Console& console, std::string_view label, float volume, float time) {
-  console.print(std::string(1, glyph::vertical) + std::string(78, ' ') + glyph::vertical);
+  const std::string_view side(&glyph::vertical, 1);
+  console.print(side);
+  console.print(std::string(78, ' '));
+  console.print(side);
   console.line_end();
   const int line = console.cursor_row();
-  console.print(std::string(1, glyph::vertical) + std::string(label));
+  console.print(side);
+  console.print(label);
   console.color(colour::white, colour::black);
   console.print(number_picture(volume, "########.##"));
   console.color(colour::light_grey, colour::black);
@@ -29,7 +33,7 @@ void show_framed_end_lines(Console& console, std::string_view label, float volum
   console.print(number_picture(time, "#####"));
   console.color(colour::light_grey, colour::black);
   console.locate(line, 80);
-  console.print(std::string(1, glyph::vertical));
+  console.print(side);
 }
 
 }  // namespace kovril
