@@ -6,10 +6,15 @@ set -euo pipefail
 kovril_packages=(
   cmake g++ make pkg-config   # the build
   libncurses-dev              # the terminal: ncursesw
+  libsixel-dev                # plots shown as sixel graphics in terminals that show them
+  libpng-dev                  # plot images in the tests
+  console-setup-linux         # the Terminus 8x14 font of the plots' texts
+  fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   libgtest-dev libgmock-dev   # unit and screen tests
   libbenchmark-dev            # benchmarks
   libvterm-dev                # end-to-end tests: a terminal emulator to read the screen
   tmux                        # end-to-end tests: a real terminal multiplexer
+  cups-daemon cups-client     # printing test against a real spooler
 )
 
 kovril_install_dependencies() {

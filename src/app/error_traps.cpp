@@ -94,6 +94,7 @@ void report_run_time_error(Context& ctx, ErrorCode code) {
       break;
     case ErrorTrap::Graphics:
       // Back to the text screen with its frame before the box is drawn.
+      ctx.platform.graphics.set_mode(GraphicsMode::Text);
       draw_frame(ctx.console());
       general_report(ctx, code);
       break;

@@ -13,7 +13,7 @@ int main() {
   GraphicsScreen graphics;
   std::optional<Terminal> terminal;
   try {
-    terminal.emplace(console);
+    terminal.emplace(console, graphics);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "kovril: %s\n", error.what());
     return 1;

@@ -2,14 +2,12 @@
 
 #include "drainage/area_tables.h"
 #include "drainage/flows_form.h"
+#include "graphics/graphs.h"
 #include "rational/inflow_form.h"
 #include "routing/basin_form.h"
 
 namespace kovril {
 
-// The graph menu is not built yet: it only records that it was entered, as
-// every screen does first, and returns to the menu.
-void run_graph_menu(Program& program) { program.ctx.shell.screen_id = screen::graph_menu; }
 
 MenuActions standard_menu_actions() {
   return MenuActions{
@@ -17,7 +15,7 @@ MenuActions standard_menu_actions() {
        [](Program& p) { run_flows_form(p.ctx, p.drainage, p.id_curve); },
        [](Program& p) { run_inflow_hydrograph_form(p.ctx, p.id_curve); },
        [](Program& p) { run_detention_basin_form(p.ctx, p.routing); }},
-      run_graph_menu,
+      [](Program& p) { run_graph_menu(p.ctx, p.routing.results); },
       print_report_file,
       save_inputs,
       load_inputs,

@@ -5,7 +5,6 @@
 
 namespace kovril {
 
-void run_graph_menu(Program& program);
 void print_report_file(Program& program);
 // The prompt box of the save and load keys, with its label.
 void prompt_input_file_name(Console& console);

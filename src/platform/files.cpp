@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <strings.h>
 
 namespace kovril {
@@ -230,7 +231,15 @@ namespace kovril {
 
 void replace_file(const std::string& name, std::string_view bytes) {
   check_name(name);
-  const std::string path = resolve_file_name(name);
+  std::string path = resolve_file_name(name);
+  // Under a linked name the file the link names is replaced; the link stays.
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* target = ::realpath(path.c_str(), nullptr)) {
+      path = target;
+      std::free(target);
+    }
+  }
   struct stat old {};
   const bool existing = ::stat(path.c_str(), &old) == 0;
   if (existing && S_ISDIR(old.st_mode)) raise(ErrorCode::PathFileAccessError);

@@ -36,19 +36,20 @@ struct Pipe {
 };
 
 // Feeds the job to the spooler and collects its error output at the same
-// time, so that neither side can block the other.
+// time, so that neither side can block the other; done once the whole job is
+// sent (or refused) and the error output has ended, in either order.
 void exchange(Pipe& input, Pipe& errors, std::string_view bytes, std::string& error_output) {
   std::size_t sent = 0;
   if (bytes.empty()) Pipe::close_end(input.write_end);
-  ::fcntl(input.write_end, F_SETFL, O_NONBLOCK);
-  for (;;) {
+  if (input.write_end >= 0) ::fcntl(input.write_end, F_SETFL, O_NONBLOCK);
+  while (input.write_end >= 0 || errors.read_end >= 0) {
+    // poll passes over the end that is closed (-1).
     pollfd fds[2] = {{errors.read_end, POLLIN, 0}, {input.write_end, POLLOUT, 0}};
-    const nfds_t count = input.write_end >= 0 ? 2 : 1;
-    if (::poll(fds, count, -1) < 0) {
+    if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+    if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
       const ssize_t n = ::write(input.write_end, bytes.data() + sent, bytes.size() - sent);
       if (n > 0) sent += static_cast<std::size_t>(n);
       if ((n < 0 && errno != EAGAIN && errno != EINTR) || sent == bytes.size()) Pipe::close_end(input.write_end);
@@ -59,7 +60,7 @@ void exchange(Pipe& input, Pipe& errors, std::string_view bytes, std::string& er
       if (n > 0) {
         error_output.append(chunk, static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        return;  // the spooler has closed its error output: it is done
+        Pipe::close_end(errors.read_end);
       }
     }
   }

@@ -34,12 +34,18 @@ class SnapshotKeyboard final : public Keyboard {
   std::size_t remaining() const { return keys_.remaining(); }
   Key read_key() override {
     screens.push_back(console_);
+    if (graphics_ != nullptr) graphics_screens.push_back(*graphics_);
     return keys_.read_key();
   }
   std::vector<Console> screens;  // screens[i]: the screen before key i
 
+  // Also keeps the graphics screen at each wait, from now on.
+  void watch(const GraphicsScreen& graphics) { graphics_ = &graphics; }
+  std::vector<GraphicsScreen> graphics_screens;  // graphics_screens[i]: before key i of those watched
+
  private:
   const Console& console_;
+  const GraphicsScreen* graphics_ = nullptr;
   ScriptedKeyboard keys_;
 };
 

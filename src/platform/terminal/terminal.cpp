@@ -2,8 +2,10 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -11,8 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/terminal/final_screen.h"
+#include "platform/terminal/graphics_picture.h"
 #include "platform/terminal/key_map.h"
 #include "platform/terminal/signal_restore.h"
 #include "platform/terminal/size_notice.h"
@@ -22,6 +26,9 @@ namespace kovril {
 namespace {
 
 constexpr int escape_delay = 25;  // ms a lone ESC waits for the rest of a key sequence
+// How long start-up waits for the terminal to say what graphics it has; a
+// terminal that never answers costs no more than this.
+constexpr std::chrono::milliseconds probe_timeout{100};
 
 // DECSCUSR shapes: 0 the terminal's own, 2 a steady block, 4 a steady underline.
 constexpr int own_shape = 0;
@@ -98,7 +105,8 @@ void write_out(const std::string& bytes) {
 
 }  // namespace
 
-Terminal::Terminal(const Console& console) : console_(console) {
+Terminal::Terminal(const Console& console, const GraphicsScreen& graphics)
+    : console_(console), graphics_(graphics) {
   std::setlocale(LC_ALL, "");
   // Only the character set comes from the user's locale: numbers are read
   // and written with a decimal point whatever the country.
@@ -122,6 +130,7 @@ Terminal::Terminal(const Console& console) : console_(console) {
   palette_ = set_up_colours();
   cursor_style_ = terminfo_string("Ss");
   glyphs_ = utf8_ ? utf8_glyphs() : narrow_glyphs();
+  probe_graphics();
 
   signal_restore::arm(cursor_shape_bytes(cursor_style_, own_shape) + terminfo_string("cnorm") +
                       terminfo_string("sgr0") + terminfo_string("rmcup") + terminfo_string("rmkx"));
@@ -213,7 +222,27 @@ void Terminal::drop_sequence_rest(bool control_sequence) {
 
 bool Terminal::fits() const { return COLS >= Console::columns && LINES >= Console::rows; }
 
+// Asked in raw mode, before curses has read any input: keys typed meanwhile
+// go back to curses in their order.
+void Terminal::probe_graphics() {
+  std::fflush(stdout);
+  const ProbeReply reply = probe_terminal(STDIN_FILENO, STDOUT_FILENO, probe_timeout);
+  sixel_ = reply.sixel;
+  if (reply.text_area && COLS > 0 && LINES > 0)
+    cell_pixels_ = PixelSize{reply.text_area->width / COLS, reply.text_area->height / LINES};
+  for (auto byte = reply.typed.rbegin(); byte != reply.typed.rend(); ++byte) ungetch(static_cast<unsigned char>(*byte));
+}
+
 void Terminal::present() {
+  if (graphics_.mode() != GraphicsMode::Text) {
+    present_graphics();
+    return;
+  }
+  if (showing_graphics_) {
+    // Whatever the picture left on the terminal goes.
+    showing_graphics_ = false;
+    stale_ = true;
+  }
   if (!stale_ && console_.version() == drawn_version_) return;
   if (stale_) {
     erase();
@@ -227,6 +256,76 @@ void Terminal::present() {
     draw_size_notice();
   }
   show_cursor();
+}
+
+void Terminal::present_graphics() {
+  if (!stale_ && showing_graphics_ && graphics_.version() == drawn_graphics_version_) return;
+  stale_ = false;
+  showing_graphics_ = true;
+  drawn_graphics_version_ = graphics_.version();
+  erase();
+  clearok(curscr, TRUE);
+  curs_set(0);
+  if (!fits()) {
+    draw_size_notice();
+    refresh();
+  } else if (sixel_) {
+    draw_sixel();
+  } else {
+    draw_braille();
+  }
+}
+
+// The image goes over the cleared terminal from its top left corner, past
+// curses, which is told to repaint everything once the picture goes.
+void Terminal::draw_sixel() {
+  const PixelSize size = sixel_size();
+  const std::string image = sixel_image(graphics_, size.width, size.height);
+  if (image.empty()) {
+    sixel_ = false;
+    draw_braille();
+    return;
+  }
+  refresh();
+  write_out("\033[H" + image);
+}
+
+// The picture fills the console's 80 columns and as many of its 25 rows as
+// leave the terminal's last line free, since an image reaching the last
+// line scrolls the terminal. Without pixel sizes it keeps the screen's own.
+PixelSize Terminal::sixel_size() const {
+  std::optional<PixelSize> cell = cell_pixels_;
+  winsize window{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_xpixel > 0 && window.ws_ypixel > 0 &&
+      window.ws_col > 0 && window.ws_row > 0) {
+    cell = PixelSize{window.ws_xpixel / window.ws_col, window.ws_ypixel / window.ws_row};
+  }
+  if (!cell || cell->width <= 0 || cell->height <= 0) return {graphics_.width(), graphics_.height()};
+  const int rows = std::min(Console::rows, LINES - 1);
+  return {Console::columns * cell->width, rows * cell->height};
+}
+
+void Terminal::draw_braille() {
+  const std::vector<PictureCell> cells = braille_picture(graphics_);
+  for (int row = 1; row <= GraphicsScreen::text_rows; ++row) {
+    for (int column = 1; column <= GraphicsScreen::text_columns; ++column) {
+      const PictureCell& cell =
+          cells[static_cast<std::size_t>((row - 1) * GraphicsScreen::text_columns + column - 1)];
+      const TextLook look = text_look(cell.colour, 0, palette_);
+      if (utf8_) {
+        const wchar_t wide[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+        cchar_t glyph;
+        setcchar(&glyph, wide, attributes(look), static_cast<short>(look.pair), nullptr);
+        mvadd_wch(row - 1, column - 1, &glyph);
+      } else {
+        // Without Unicode every dot pattern is a "#".
+        const std::optional<std::uint8_t> byte = unicode_to_cp437(cell.ch);
+        const chtype ch = byte ? narrow_glyph(*byte) : static_cast<chtype>('#');
+        mvaddch(row - 1, column - 1, ch | attributes(look) | COLOR_PAIR(look.pair));
+      }
+    }
+  }
+  refresh();
 }
 
 void Terminal::draw_console() {

@@ -1,16 +1,22 @@
 #pragma once
 // The real text console and keyboard: the cell screen drawn on the user's
-// terminal with curses, and the terminal's keys as DOS key codes.
+// terminal with curses, and the terminal's keys as DOS key codes. While the
+// graphics screen is in a graphics mode it is shown instead of the console:
+// as a sixel image where the terminal has sixel graphics, otherwise as
+// braille characters.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/graphics_screen.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/services.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/graphics_probe.h"
 
 struct screen;  // curses' SCREEN
 
@@ -20,18 +26,19 @@ class Terminal final : public Keyboard, public Speaker, public Display {
  public:
   // Takes over the terminal; throws std::runtime_error when there is none
   // curses can drive.
-  explicit Terminal(const Console& console);
+  Terminal(const Console& console, const GraphicsScreen& graphics);
   // Gives the terminal back as it was found, without drawing, unless leave()
   // has already done so.
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Shows the console as it is now, then sleeps until a key arrives.
+  // Shows the screen as it is now, then sleeps until a key arrives.
   Key read_key() override;
   // The terminal bell, whatever the pitch and length.
   void tone(int hertz, int ticks) override;
-  // Shows the console as it is now.
+  // Shows the screen as it is now: the graphics screen while it is in a
+  // graphics mode, the console otherwise (drawn anew after graphics).
   void present() override;
 
   // Gives the terminal back and leaves `final_screen` on its normal screen
@@ -43,17 +50,27 @@ class Terminal final : public Keyboard, public Speaker, public Display {
   bool unknown_sequence_dropped();
   void drop_sequence_rest(bool control_sequence);
   void draw_console();
+  void probe_graphics();
+  void present_graphics();
+  void draw_sixel();
+  void draw_braille();
+  PixelSize sixel_size() const;
   void draw_size_notice();
   void show_cursor();
   void restore();
 
   const Console& console_;
+  const GraphicsScreen& graphics_;
   ::screen* screen_ = nullptr;
   bool utf8_ = false;
   Palette palette_ = Palette::Mono;
   GlyphTable glyphs_;         // the final screen's characters
   std::string cursor_style_;  // the Ss capability, empty without one
   std::uint64_t drawn_version_ = 0;
+  bool sixel_ = false;                    // the terminal said it has sixel graphics
+  std::optional<PixelSize> cell_pixels_;  // from its answer at start-up, if any
+  bool showing_graphics_ = false;
+  std::uint64_t drawn_graphics_version_ = 0;
   bool stale_ = true;  // the whole terminal needs drawing again
   bool left_ = false;
 };

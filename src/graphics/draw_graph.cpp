@@ -1,0 +1,211 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "graphics/graphs.h"
+#include "project/numbers.h"
+
+namespace kovril {
+
+namespace {
+
+// The plot's geometry, in pixels of a 350-line screen; every y is divided by
+// the screen's vertical divisor before it is drawn.
+constexpr float frame_left = 80;
+constexpr float frame_right = 630;
+constexpr float frame_top = 20;
+constexpr float frame_bottom = 300;
+constexpr double time_origin = 81;   // x of time 0
+constexpr double time_span = 549;    // x pixels from the first to the last record
+constexpr double value_base = 299;   // y of value 0
+constexpr double value_span = 259;   // y pixels from 0 to the scale value
+constexpr int dash_start = 83;
+constexpr int dash_step = 25;
+constexpr int dash_length = 19;
+constexpr int dash_end = 629;
+constexpr double pixels_per_text_row = 14.6;
+constexpr int label_spread = 17;  // text rows from the inflow peak label down to value 0
+constexpr int peak_label_row = 5;
+
+using Series = std::vector<float> RoutingResults::*;
+
+struct Graph {
+  std::array<Series, 2> series;  // the second is null for one series
+  Series scale_series;           // the top of the scale is its value at scale_index
+  int RoutingResults::*scale_index;
+  std::array<int, 2> curve_colours;
+  std::array<int, 2> hatch_colours;
+  const char* title;
+  const char* letters;  // the vertical axis label, one letter per row
+  int letters_row;
+};
+
+const std::array<Graph, 4> graphs = {{
+    {{&RoutingResults::volume, nullptr}, &RoutingResults::volume, &RoutingResults::max_volume_index, {9, 0}, {3, 0},
+     "T I M E / S T O R A G E   G R A P H", "STORAGE", 8},
+    {{&RoutingResults::inflow, nullptr}, &RoutingResults::inflow, &RoutingResults::max_inflow_index, {9, 0}, {3, 0},
+     "T I M E / I N F L O W   G R A P H", "INFLOW", 8},
+    {{&RoutingResults::outflow, nullptr}, &RoutingResults::outflow, &RoutingResults::max_outflow_index, {9, 0},
+     {3, 0}, "T I M E / O U T F L O W   G R A P H", "OUTFLOW", 8},
+    {{&RoutingResults::inflow, &RoutingResults::outflow}, &RoutingResults::inflow, &RoutingResults::max_inflow_index,
+     {13, 9}, {4, 3}, "I N F L O W  &  O U T F L O W   G R A P H", "FLOW", 9},
+}};
+
+// Record k of a series; records never written hold 0, as the fixed arrays
+// of the routing did.
+float record(const RoutingResults& results, Series series, int k) {
+  const std::vector<float>& values = results.*series;
+  return k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0.0f;
+}
+
+struct DisplayChoice {
+  GraphicsMode mode;
+  double divisor;  // the 350-line geometry squeezed into the screen's lines
+};
+
+// A choice outside 1..3 cannot come from the forms; it is drawn as EGA.
+DisplayChoice display_for(float choice) {
+  if (choice == 2) return {GraphicsMode::EgaMono, 1};
+  if (choice == 3) return {GraphicsMode::Cga, 1.75};
+  return {GraphicsMode::Ega, 1};
+}
+
+class Plot {
+ public:
+  Plot(Context& ctx, const RoutingResults& results, const Graph& graph, DisplayChoice display)
+      : ctx_(ctx), screen_(ctx.platform.graphics), results_(results), graph_(graph), s_(display.divisor),
+        colour_(display.mode == GraphicsMode::Ega) {}
+
+  void draw() {
+    colour(7);
+    screen_.clear();
+    draw_frame();
+    const int count = results_.count;
+    time_scale_ = single(divide(time_span, static_cast<double>(record(results_, &RoutingResults::time, count)) -
+                                               record(results_, &RoutingResults::time, 1)));
+    scale_value_ = record(results_, graph_.scale_series, results_.*graph_.scale_index);
+    value_scale_ = single(divide(value_span, scale_value_));
+    draw_series(0);
+    if (graph_.series[1] != nullptr) {
+      // The outflow curve starts from the frame's corner too.
+      screen_.pset(frame_left, y_of(frame_bottom), 7);
+      draw_series(1);
+      draw_release_line();
+    }
+    draw_axis_labels();
+    draw_titles();
+    draw_footer();
+  }
+
+ private:
+  // Colours are set on the EGA colour screen only; the two-colour screens
+  // keep their one foreground.
+  void colour(int foreground) {
+    if (colour_) screen_.color(foreground);
+  }
+
+  float y_of(double y350) const { return single(y350 / s_); }
+
+  void text(int row, int column, const std::string& text) {
+    screen_.locate(row, column);
+    screen_.print(text);
+  }
+
+  void draw_frame() {
+    screen_.line(frame_left, y_of(frame_bottom), frame_left, y_of(frame_top));
+    screen_.line_to(frame_right, y_of(frame_top));
+    screen_.line_to(frame_right, y_of(frame_bottom));
+    screen_.line_to(frame_left, y_of(frame_bottom));
+  }
+
+  // A curve through the records, each with a hatch line from the time axis
+  // up to it; the hatch ends on the curve, where the next curve line starts.
+  void draw_series(std::size_t which) {
+    const Series series = graph_.series[which];
+    for (int k = 1; k <= results_.count; ++k) {
+      const float x = single(std::floor(record(results_, &RoutingResults::time, k) * static_cast<double>(time_scale_)) +
+                             time_origin);
+      const float y = y_of(value_base - std::floor(record(results_, series, k) * static_cast<double>(value_scale_)));
+      screen_.line_to(x, y, graph_.curve_colours[which]);
+      screen_.line(x, y_of(value_base), x, y, graph_.hatch_colours[which]);
+    }
+  }
+
+  void draw_release_line() {
+    const float release = ctx_.inputs.max_release_rate_value;
+    if (!(release > 0)) return;
+    colour(14);
+    const float y = y_of(value_base - std::floor(release * static_cast<double>(value_scale_)));
+    for (int x = dash_start; x <= dash_end; x += dash_step)
+      screen_.line(static_cast<float>(x), y, static_cast<float>(x + dash_length), y);
+    const int row = static_cast<int>(std::nearbyint(y * s_ / pixels_per_text_row));
+    text(row, 12, "Max. Release =" + number_picture(release, "####.#"));
+  }
+
+  void draw_axis_labels() {
+    colour(6);
+    const int count = results_.count;
+    text(23, 6, number_picture(record(results_, &RoutingResults::time, 1), "######"));
+    text(23, 75, number_picture(record(results_, &RoutingResults::time, count), "######"));
+    text(4, 1, number_picture(scale_value_, "#######.#"));
+    if (graph_.series[1] != nullptr) {
+      const float outflow_peak = record(results_, &RoutingResults::outflow, results_.max_outflow_index);
+      const double share = divide(static_cast<double>(scale_value_) - outflow_peak, scale_value_);
+      text(static_cast<int>(std::floor(share * label_spread)) + peak_label_row, 1,
+           number_picture(outflow_peak, "#######.#"));
+    }
+    text(22, 1, number_picture(record(results_, graph_.series[0], 1), "#######.#"));
+  }
+
+  void draw_titles() {
+    colour(15);
+    text(1, 11, graph_.title);
+    text(24, 40, "T I M E");
+    const std::string letters = graph_.letters;
+    for (std::size_t i = 0; i < letters.size(); ++i)
+      text(graph_.letters_row + static_cast<int>(i), 1, std::string(1, letters[i]));
+  }
+
+  // Ends exactly at column 80 with a 40-character job description.
+  void draw_footer() {
+    const DateTime now = ctx_.platform.clock.now();
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d-%02d-%04d", now.month, now.day, now.year);
+    screen_.locate(25, 7);
+    colour(7);
+    screen_.print("JOB DESCRIPTION: ");
+    colour(15);
+    screen_.print(ctx_.inputs.job_description);
+    colour(7);
+    screen_.print(" DATE: ");
+    colour(15);
+    screen_.print(date);
+  }
+
+  Context& ctx_;
+  GraphicsScreen& screen_;
+  const RoutingResults& results_;
+  const Graph& graph_;
+  double s_;
+  bool colour_;
+  float time_scale_ = 0;
+  float value_scale_ = 0;
+  float scale_value_ = 0;
+};
+
+}  // namespace
+
+void draw_graph(Context& ctx, const RoutingResults& results) {
+  ctx.arm(ErrorTrap::Graphics);
+  const DisplayChoice display = display_for(ctx.inputs.graphics_display);
+  ctx.platform.graphics.set_mode(display.mode);
+  const int item = std::clamp(static_cast<int>(ctx.shell.menu_choice), 1, static_cast<int>(graphs.size()));
+  Plot(ctx, results, graphs[static_cast<std::size_t>(item - 1)], display).draw();
+  ctx.keyboard().read_key();
+  ctx.arm(ErrorTrap::General);
+}
+
+}  // namespace kovril

@@ -1,0 +1,383 @@
+// "   Print Report Output File    ": the report file to the printer, with a
+// recording printer and with the real spooler printer running a stand-in `lp`.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "app/program_fixture.h"
+
+namespace kovril::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name << " cannot be read";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << name;
+}
+
+// Two report pages with their form feed, code page 437 line characters and
+// CR LF line ends.
+std::string report_fixture() { return read_file(std::string(KOVRIL_TEST_DATA) + "/files_report.txt"); }
+
+// Forwards to the recording printer of the fake platform and keeps the screen
+// and the count of presents as they stood when the job was handed over.
+class WatchingPrinter final : public Printer {
+ public:
+  explicit WatchingPrinter(FakePlatform& fake) : fake_(fake) {}
+  PrintOutcome print(std::string_view bytes, const std::string& title) override {
+    screen.emplace(fake_.console);
+    presents_before = fake_.display.presents;
+    return fake_.printer.print(bytes, title);
+  }
+  std::optional<Console> screen;
+  int presents_before = -1;
+
+ private:
+  FakePlatform& fake_;
+};
+
+// One run of the program; the printer is the watching one unless a test
+// hands in another.
+struct Session {
+  explicit Session(Printer* other = nullptr) : printer(other ? *other : watching) {}
+  FakePlatform fake;
+  WatchingPrinter watching{fake};
+  Printer& printer;
+  Platform platform{fake.console, fake.graphics, fake.keyboard, fake.speaker, fake.display, printer, fake.clock};
+  Program program{platform};
+  Context& ctx = program.ctx;
+
+  void run() {
+    try {
+      run_program(program);
+    } catch (const KeysExhausted&) {
+    }
+  }
+  std::size_t next_key() const { return fake.keyboard.remaining(); }
+  const Console& screen_before_key(std::size_t i) const { return fake.keyboard.screens.at(i); }
+  // From the disclaimer to item 6 and ENTER; returns the index of the key
+  // after it.
+  std::size_t choose_print() {
+    fake.press({enter, down, down, down, down, down, enter});
+    return next_key();
+  }
+  void report_exists(const std::string& stored_name) {
+    ctx.inputs.report_file = stored_name;
+    ctx.shell.report_written = 1;
+  }
+};
+
+std::string padded(std::string text, std::size_t width = 40) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+
+// What `lp` says when no printer is set up.
+const std::string no_destination = "lp: Error - no default destination available.";
+
+class PrintReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    std::string name = (fs::temp_directory_path() / "kovril-print-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    folder_ = name;
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  fs::path previous_, folder_;
+};
+
+TEST_F(PrintReportTest, NothingIsOfferedBeforeAReport) {
+  struct Case {
+    const char* what;
+    int entered;  // the item entered before, 0 for none
+    int highlight_after;
+  };
+  const Case cases[] = {{"right after start-up", 0, 1}, {"after item 3", 3, 3}};
+  write_file("REPORT.TXT", report_fixture());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.ctx.inputs.report_file = padded("REPORT.TXT");
+    s.program.actions.input_screens[2] = [](Program& p) { p.ctx.shell.screen_id = screen::inflow_hydrograph_form; };
+    s.fake.press({enter});
+    if (c.entered) s.fake.press({down, down, enter, down, down, down, enter});
+    else s.fake.press({down, down, down, down, down, enter});
+    const std::size_t after = s.next_key();
+    s.fake.press({esc});
+    s.run();
+    const Console& menu = s.screen_before_key(after);
+    EXPECT_EQ(highlighted_item(menu), c.highlight_after) << dump(menu);
+    EXPECT_EQ(text_at(menu, 25, 1, 17), "  [ENTER]=Select ");
+    EXPECT_TRUE(s.fake.printer.jobs.empty());
+    EXPECT_EQ(s.fake.display.presents, 0);
+  }
+}
+
+TEST_F(PrintReportTest, ThePrinterGetsTheReportBytesAndOneFormFeed) {
+  const std::string report = report_fixture();
+  write_file("REPORT.TXT", report);
+  Session s;
+  s.report_exists(padded("REPORT.TXT"));
+  const std::size_t after = s.choose_print();
+  s.fake.press({esc});
+  s.run();
+
+  ASSERT_EQ(s.fake.printer.jobs.size(), 1u);
+  EXPECT_EQ(s.fake.printer.jobs[0].bytes, report + "\f");
+  EXPECT_EQ(s.fake.printer.jobs[0].title, "REPORT.TXT");
+
+  // What stood on the screen while the printer had the job.
+  ASSERT_TRUE(s.watching.screen.has_value());
+  const Console& status = *s.watching.screen;
+  EXPECT_EQ(text_at(status, 25, 1, 11), "  Printing ") << dump(status);
+  EXPECT_TRUE(colours_are(status, 25, 1, 11, 0, 6));
+  EXPECT_EQ(text_at(status, 25, 12, 40), padded("REPORT.TXT"));
+  EXPECT_TRUE(colours_are(status, 25, 12, 40, 15, 6));
+  EXPECT_EQ(text_at(status, 25, 52, 29), " -- Please wait..." + std::string(11, ' '));
+  EXPECT_TRUE(colours_are(status, 25, 52, 29, 0, 6));
+  EXPECT_EQ(status.scroll_top(), 1);
+  EXPECT_EQ(status.scroll_bottom(), 25);
+  EXPECT_EQ(status.cursor_row(), 1);
+  EXPECT_EQ(status.cursor_column(), 1);
+  EXPECT_EQ(s.watching.presents_before, 1);  // shown before the wait for the spooler
+
+  EXPECT_EQ(highlighted_item(s.screen_before_key(after)), 6) << dump(s.screen_before_key(after));
+  EXPECT_EQ(s.ctx.shell.screen_id, screen::printing);
+  EXPECT_TRUE(s.fake.speaker.tones.empty());
+}
+
+TEST_F(PrintReportTest, AReportNamedInOtherLettersIsFound) {
+  write_file("Report.Txt", "one line\r\n");
+  Session s;
+  s.report_exists(padded("REPORT.TXT"));
+  s.choose_print();
+  s.fake.press({esc});
+  s.run();
+  ASSERT_EQ(s.fake.printer.jobs.size(), 1u);
+  EXPECT_EQ(s.fake.printer.jobs[0].bytes, "one line\r\n\f");
+}
+
+TEST_F(PrintReportTest, AFailedPrintShowsTheSpoolerErrorsAndIsReportedThroughTheGeneralTrap) {
+  struct Case {
+    const char* what;
+    PrintOutcome outcome;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"the spooler ends with an error",
+       {true, false, no_destination + "\r\nsecond line\n"},
+       "[code: 25 ]"},
+      {"the spooler cannot be started", {false, false, ""}, "[code: 68 ]"},
+  };
+  write_file("REPORT.TXT", report_fixture());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.fake.printer.outcome = c.outcome;
+    s.report_exists(padded("REPORT.TXT"));
+    const std::size_t box_key = s.choose_print();
+    s.fake.press({space, esc});
+    s.run();
+    const Console& box = s.screen_before_key(box_key);
+    EXPECT_EQ(text_at(box, 21, 3, 29), "E R R O R : A run-time error ") << dump(box);
+    EXPECT_EQ(text_at(box, 21, 32, 11), c.code);
+    EXPECT_TRUE(colours_are(box, 21, 32, 11, 15, 4));
+    EXPECT_EQ(text_at(box, 22, 15, 33), "Check all input/output file data.");
+    if (!c.outcome.error_output.empty()) {
+      EXPECT_EQ(text_at(box, 3, 2, 78), padded(no_destination, 78));
+      EXPECT_EQ(text_at(box, 4, 2, 78), padded("second line", 78));
+      EXPECT_TRUE(colours_are(box, 3, 2, 78, 7, 0));
+    }
+    EXPECT_EQ(s.fake.speaker.tones.size(), 1u);
+    EXPECT_EQ(highlighted_item(s.screen_before_key(box_key + 1)), 6) << dump(s.screen_before_key(box_key + 1));
+    EXPECT_EQ(s.fake.printer.jobs.size(), 1u);
+  }
+}
+
+// A file error leaves the file trap armed; a later print failure is still
+// the printer's, not the file's.
+TEST_F(PrintReportTest, AFailureAfterAFailedLoadIsStillReportedAsThePrinters) {
+  write_file("REPORT.TXT", report_fixture());
+  Session s;
+  s.fake.printer.outcome = {true, false, "lp: printer on fire\n"};
+  s.report_exists(padded("REPORT.TXT"));
+  s.fake.press({enter, Key::character('L')});
+  s.fake.type("missing.inp");
+  s.fake.press({enter, space, down, down, down, down, down, enter});
+  const std::size_t box_key = s.next_key();
+  s.fake.press({space, esc});
+  s.run();
+  const Console& box = s.screen_before_key(box_key);
+  EXPECT_EQ(text_at(box, 21, 3, 40), "E R R O R : A run-time error [code: 25 ]") << dump(box);
+}
+
+// A stand-in for the spooler command, first on PATH: it keeps its arguments,
+// one a line, and its standard input in files beside its folder.
+class StandInSpoolerTest : public PrintReportTest {
+ protected:
+  void SetUp() override {
+    PrintReportTest::SetUp();
+    fs::create_directory(folder_ / "bin");
+    const char* path = std::getenv("PATH");
+    old_path_ = path ? std::optional<std::string>(path) : std::nullopt;
+    const std::string new_path = (folder_ / "bin").string() + (path ? ":" + std::string(path) : "");
+    ::setenv("PATH", new_path.c_str(), 1);
+  }
+  void TearDown() override {
+    if (old_path_) ::setenv("PATH", old_path_->c_str(), 1);
+    else ::unsetenv("PATH");
+    PrintReportTest::TearDown();
+  }
+  // `body` runs after the arguments are kept; it reads the job or not.
+  void install_lp(const std::string& body) {
+    const fs::path lp = folder_ / "bin" / "lp";
+    write_file(lp,
+               "#!/bin/sh\n"
+               "here=$(dirname \"$0\")/..\n"
+               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$here/args\"\n" +
+                   body);
+    ::chmod(lp.c_str(), 0755);
+  }
+  std::string args() const { return read_file(folder_ / "args"); }
+  std::string job() const { return read_file(folder_ / "job"); }
+
+  std::optional<std::string> old_path_;
+};
+
+const char* const keeps_the_job =
+    "cat > \"$here/job\"\n"
+    "echo 'request id is KOVRIL-1 (1 file(s))'\n";
+
+TEST_F(StandInSpoolerTest, GetsTheBytesUnchangedAsOneRawJobWithItsTitle) {
+  install_lp(keeps_the_job);
+  std::string bytes = report_fixture();
+  for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<char>(c));
+  bytes += "\f";
+  struct sigaction before {};
+  ::sigaction(SIGPIPE, nullptr, &before);
+
+  const PrintOutcome outcome = SpoolerPrinter().print(bytes, "REPORT.TXT");
+  EXPECT_TRUE(outcome.started);
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.error_output, "");  // its standard output is not kept
+  EXPECT_EQ(job(), bytes);
+  EXPECT_EQ(args(), "-s\n-o\nraw\n-t\nREPORT.TXT\n");
+  struct sigaction after {};
+  ::sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST_F(StandInSpoolerTest, TheTitleIsOneArgumentThatNoShellReads) {
+  install_lp(keeps_the_job);
+  const std::string title = "MY REPORT;touch pwned $(touch pwned2) `touch pwned3` '\" *.TXT";
+  const PrintOutcome outcome = SpoolerPrinter().print("x\f", title);
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(args(), "-s\n-o\nraw\n-t\n" + title + "\n");
+  for (const char* name : {"pwned", "pwned2", "pwned3"}) EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+TEST_F(StandInSpoolerTest, AnErrorExitIsAFailureWithItsErrorOutput) {
+  install_lp(
+      "cat > \"$here/job\"\n"
+      "echo '" + no_destination + "' >&2\n"
+      "exit 1\n");
+  const PrintOutcome outcome = SpoolerPrinter().print("page\f", "REPORT.TXT");
+  EXPECT_TRUE(outcome.started);
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_EQ(outcome.error_output, no_destination + "\n");
+}
+
+TEST_F(StandInSpoolerTest, ASpoolerThatStopsReadingDoesNotStopTheProgram) {
+  install_lp("echo 'lp: refused' >&2\nexit 2\n");
+  const std::string big(4 << 20, 'R');  // far more than a pipe holds
+  const PrintOutcome outcome = SpoolerPrinter().print(big, "BIG.RPT");
+  EXPECT_TRUE(outcome.started);
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_EQ(outcome.error_output, "lp: refused\n");
+}
+
+TEST_F(StandInSpoolerTest, ErrorOutputBeforeTheJobIsReadDoesNotBlockEitherSide) {
+  install_lp(
+      "head -c 300000 /dev/zero | tr '\\0' e >&2\n"
+      "cat > \"$here/job\"\n");
+  const std::string big(1 << 20, 'J');
+  const PrintOutcome outcome = SpoolerPrinter().print(big, "BIG.RPT");
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.error_output, std::string(300000, 'e'));
+  EXPECT_EQ(job(), big);
+}
+
+TEST_F(StandInSpoolerTest, ASpoolerThatClosesItsErrorOutputFirstStillGetsTheWholeJob) {
+  install_lp(
+      "exec 2>&-\n"
+      "sleep 0.2\n"
+      "cat > \"$here/job\"\n");
+  const std::string big(1 << 20, 'J');
+  const PrintOutcome outcome = SpoolerPrinter().print(big, "BIG.RPT");
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(job().size(), big.size());
+}
+
+TEST_F(StandInSpoolerTest, ACommandThatCannotBeStartedIsNotStarted) {
+  const PrintOutcome outcome = SpoolerPrinter("kovril-no-such-spooler").print("x\f", "REPORT.TXT");
+  EXPECT_FALSE(outcome.started);
+  EXPECT_FALSE(outcome.succeeded);
+}
+
+TEST_F(StandInSpoolerTest, TheProgramPrintsThroughTheSpoolerAndReportsItsFailure) {
+  const std::string report = report_fixture();
+  write_file("REPORT.TXT", report);
+  {
+    install_lp(keeps_the_job);
+    SpoolerPrinter spooler;
+    Session s(&spooler);
+    s.report_exists(padded("REPORT.TXT"));
+    const std::size_t after = s.choose_print();
+    s.fake.press({esc});
+    s.run();
+    EXPECT_EQ(job(), report + "\f");
+    EXPECT_EQ(args(), "-s\n-o\nraw\n-t\nREPORT.TXT\n");
+    EXPECT_EQ(highlighted_item(s.screen_before_key(after)), 6);
+    EXPECT_TRUE(s.fake.speaker.tones.empty());
+  }
+  {
+    install_lp(
+        "cat > /dev/null\n"
+        "echo '" + no_destination + "' >&2\n"
+        "exit 1\n");
+    SpoolerPrinter spooler;
+    Session s(&spooler);
+    s.report_exists(padded("REPORT.TXT"));
+    const std::size_t box_key = s.choose_print();
+    s.fake.press({space, esc});
+    s.run();
+    const Console& box = s.screen_before_key(box_key);
+    EXPECT_EQ(text_at(box, 3, 2, 78), padded(no_destination, 78)) << dump(box);
+    EXPECT_EQ(text_at(box, 21, 3, 40), "E R R O R : A run-time error [code: 25 ]");
+    EXPECT_EQ(highlighted_item(s.screen_before_key(box_key + 1)), 6);
+  }
+}
+
+}  // namespace
+}  // namespace kovril::test
