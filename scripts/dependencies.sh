@@ -14,7 +14,8 @@ kovril_packages=(
   libbenchmark-dev            # benchmarks
   libvterm-dev                # end-to-end tests: a terminal emulator to read the screen
   tmux                        # end-to-end tests: a real terminal multiplexer
-  cups-daemon cups-client     # printing test against a real spooler
+  cups-client                 # lp: the report file to the printer
+  cups-daemon                 # the printing test runs a spooler of its own
 )
 
 kovril_install_dependencies() {
