@@ -1,0 +1,195 @@
+// The intensity/duration curve reader and its lookup, on the curve files of
+// tests/data and on files made by the test.
+
+#include "drainage/id_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "app/program.h"
+#include "drainage/temp_folder.h"
+#include "support/fake_platform.h"
+
+namespace kovril::test::drainage {
+namespace {
+
+class IdCurveTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_.emplace(); }
+  void TearDown() override { folder_.reset(); }
+
+  // Reads `name` as the file of slot 1; the code of the run-time error, if any.
+  std::optional<ErrorCode> read(const std::string& name) {
+    ctx.inputs.id_curve_file(1) = name;
+    try {
+      read_id_curve(ctx, curve, 1);
+    } catch (const RunTimeError& e) {
+      return e.code();
+    }
+    return std::nullopt;
+  }
+  std::optional<ErrorCode> read_fixture(const std::string& fixture) { return read(fixture_path(fixture)); }
+
+  std::optional<ErrorCode> lookup_error(float t) const {
+    try {
+      intensity_at(curve, t);
+    } catch (const RunTimeError& e) {
+      return e.code();
+    }
+    return std::nullopt;
+  }
+
+  FakePlatform fake;
+  Context ctx{fake.platform};
+  IdCurve curve;
+
+ private:
+  std::optional<TempFolder> folder_;
+};
+
+TEST_F(IdCurveTest, TheTestCurveReadsWhateverItsLineEnds) {
+  for (const char* fixture : {"id_test.txt", "id_test_lf.txt", "id_test_ctrl_z.txt"}) {
+    SCOPED_TRACE(fixture);
+    ctx.arm(ErrorTrap::None);
+    ASSERT_EQ(read_fixture(fixture), std::nullopt);
+    EXPECT_EQ(curve.description, "TEST");
+    EXPECT_EQ(curve.last_duration, 64);
+    EXPECT_EQ(curve.pair_count, 5);
+    const float durations[] = {0, 4, 8, 16, 32, 64, 0};
+    for (std::size_t i = 0; i < std::size(durations); ++i) EXPECT_EQ(curve.durations[i], durations[i]) << i;
+    const std::map<std::size_t, float> named = {{4, 8}, {8, 6}, {16, 4}, {32, 3}, {64, 2}};
+    for (std::size_t minute = 0; minute <= max_curve_minutes; ++minute) {
+      const auto pair = named.find(minute);
+      EXPECT_EQ(curve.intensity_by_minute[minute], pair == named.end() ? 0 : pair->second) << "minute " << minute;
+    }
+    EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
+    EXPECT_EQ(ctx.shell.error_file_name, fixture_path(fixture));
+  }
+}
+
+TEST_F(IdCurveTest, LookupInterpolatesOnTheTestCurve) {
+  ASSERT_EQ(read_fixture("id_test.txt"), std::nullopt);
+  struct Case {
+    float minutes;
+    float intensity;  // in/hr
+  };
+  const Case cases[] = {
+      {6, 7}, {12, 5}, {16, 4}, {24, 3.5}, {64, 2},
+      {2, 9},  // below the first duration the first interval is extended
+      {4, 8}, {8, 6},  {32, 3}, {0, 10},   {48, 2.5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(intensity_at(curve, c.minutes), c.intensity) << "at " << c.minutes << " min";
+}
+
+TEST_F(IdCurveTest, LookupsThatFindNoIntervalRaiseCodeFive) {
+  struct Case {
+    const char* fixture;
+    float minutes;
+  };
+  const Case cases[] = {
+      {"id_test.txt", 64.001f}, {"id_test.txt", 100},           {"id_test.txt", 500},           {"id_one_pair.txt", 4},
+      {"id_one_pair.txt", 2},   {"id_description_only.txt", 0}, {"id_description_only.txt", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " at " + std::to_string(c.minutes));
+    ASSERT_EQ(read_fixture(c.fixture), std::nullopt);
+    EXPECT_EQ(lookup_error(c.minutes), ErrorCode::InvalidArgument);
+  }
+}
+
+TEST_F(IdCurveTest, ADescriptionAloneHasNoPairsAndLeavesNothingOfTheCurveBefore) {
+  ASSERT_EQ(read_fixture("id_test.txt"), std::nullopt);
+  ASSERT_EQ(read_fixture("id_description_only.txt"), std::nullopt);
+  EXPECT_EQ(curve.description, "ONLY A DESCRIPTION");
+  EXPECT_EQ(curve.last_duration, 0);
+  EXPECT_EQ(curve.pair_count, 0);
+  for (std::size_t i = 0; i < curve.durations.size(); ++i) EXPECT_EQ(curve.durations[i], 0) << i;
+  for (std::size_t m = 0; m < curve.intensity_by_minute.size(); ++m) EXPECT_EQ(curve.intensity_by_minute[m], 0) << m;
+}
+
+TEST_F(IdCurveTest, AFractionalDurationStoresItsIntensityAtTheNearestMinute) {
+  ASSERT_EQ(read_fixture("id_fractional.txt"), std::nullopt);
+  EXPECT_EQ(curve.durations[2], 7.5f);
+  EXPECT_EQ(curve.intensity_by_minute[8], 6);  // 7.5 rounds to the even minute
+  EXPECT_EQ(curve.intensity_by_minute[7], 0);
+  EXPECT_EQ(curve.durations[3], 10.5f);
+  EXPECT_EQ(curve.intensity_by_minute[10], 5);  // so does 10.5
+  EXPECT_EQ(curve.intensity_by_minute[11], 0);
+  // The interval runs from the exact duration with the intensity of its minute.
+  EXPECT_EQ(intensity_at(curve, 7.5f), 6);
+  EXPECT_FLOAT_EQ(intensity_at(curve, 9), 5.5f);
+  EXPECT_FLOAT_EQ(intensity_at(curve, 6), 8 + 2 * (6.f - 8) / 3.5f);
+}
+
+TEST_F(IdCurveTest, EqualNeighbouringDurationsDivideByZeroWhenALookupFallsOnThem) {
+  ASSERT_EQ(read_fixture("id_equal_durations.txt"), std::nullopt);
+  EXPECT_EQ(curve.intensity_by_minute[4], 6);  // the second pair's intensity overwrote the first's
+  EXPECT_EQ(lookup_error(4), ErrorCode::DivisionByZero);
+  EXPECT_EQ(lookup_error(2), ErrorCode::DivisionByZero);
+  EXPECT_EQ(intensity_at(curve, 10), 5);  // the next interval, 4 to 16 minutes, is sound
+}
+
+TEST_F(IdCurveTest, AMissingFileRaisesFileNotFoundUnderTheFileAccessTrap) {
+  ctx.arm(ErrorTrap::General);
+  EXPECT_EQ(read("  NOSUCH.ID  "), ErrorCode::FileNotFound);
+  EXPECT_EQ(ctx.shell.error_file_name, "NOSUCH.ID");
+  EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess);
+}
+
+TEST_F(IdCurveTest, TheNameIsFoundWhateverTheCaseOfItsLetters) {
+  copy_fixture("id_test.txt", "storm.id");
+  ASSERT_EQ(read("STORM.ID"), std::nullopt);
+  EXPECT_EQ(curve.last_duration, 64);
+}
+
+// A file refused as it is read: the FileAccess trap stays armed, and its
+// report calls the file corrupted.
+TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
+  std::string pairs_500 = "500 PAIRS\r\n", pairs_501 = "501 PAIRS\r\n";
+  for (int minute = 1; minute <= 500; ++minute) pairs_500 += std::to_string(minute) + ", 1\r\n";
+  for (int minute = 0; minute <= 500; ++minute) pairs_501 += std::to_string(minute) + ", 1\r\n";
+  write_file("pairs_500.id", pairs_500);
+  write_file("pairs_501.id", pairs_501);
+  copy_fixture("id_test_blank_line.txt", "blank_line.id");
+  copy_fixture("id_duration_501.txt", "duration_501.id");
+  copy_fixture("id_negative_duration.txt", "negative.id");
+  write_file("blank_line_lf.id", "TEST\n4, 8\n8, 6\n\n");
+  write_file("blanks_line.id", "TEST\r\n4, 8\r\n8, 6\r\n   \r\n");
+  write_file("no_intensity.id", "TEST\r\n4, 8\r\n8\r\n");
+  write_file("empty.id", "");
+  write_file("huge.id", "TEST\r\n4, 1E39\r\n");
+
+  ASSERT_EQ(read("pairs_500.id"), std::nullopt);
+  EXPECT_EQ(curve.pair_count, 500);
+  EXPECT_EQ(curve.last_duration, 500);
+
+  for (const char* name : {"pairs_501.id", "duration_501.id", "negative.id", "blank_line.id", "blank_line_lf.id",
+                           "blanks_line.id", "no_intensity.id", "empty.id", "huge.id"}) {
+    SCOPED_TRACE(name);
+    ctx.arm(ErrorTrap::General);
+    const std::optional<ErrorCode> code = read(name);
+    ASSERT_NE(code, std::nullopt);
+    EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess);
+    fake.press({space});
+    report_run_time_error(ctx, *code);
+    const std::string message = "E R R O R : " + std::string(name) + " appears to be corrupted!";
+    EXPECT_EQ(text_at(fake.console, 21, 3, static_cast<int>(message.size())), message) << dump(fake.console);
+    EXPECT_EQ(text_at(fake.console, 22, 15, 49), "Check for bad data or blank lines at end of file.");
+  }
+}
+
+TEST_F(IdCurveTest, ACorrectedFileReadsAfterTheCorruptedOne) {
+  copy_fixture("id_test_blank_line.txt", "storm.id");
+  ASSERT_EQ(read("storm.id"), ErrorCode::InputPastEnd);
+  copy_fixture("id_test.txt", "storm.id");
+  ASSERT_EQ(read("storm.id"), std::nullopt);
+  EXPECT_EQ(curve.description, "TEST");
+  EXPECT_EQ(curve.last_duration, 64);
+  EXPECT_EQ(intensity_at(curve, 24), 3.5f);
+  EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
+}
+
+}  // namespace
+}  // namespace kovril::test::drainage
