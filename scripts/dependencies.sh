@@ -12,6 +12,7 @@ kovril_packages=(
   fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   libgtest-dev libgmock-dev   # unit and screen tests
   libbenchmark-dev            # benchmarks
+  clang libclang-rt-14-dev    # fuzz targets (libFuzzer)
   libvterm-dev                # end-to-end tests: a terminal emulator to read the screen
   tmux                        # end-to-end tests: a real terminal multiplexer
   cups-client                 # lp: the report file to the printer

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the file readers and runs each one briefly from
+# the test fixtures. Usage: scripts/fuzz.sh [seconds per target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-15}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target kovril_fuzzers -j "$(nproc)"
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+run() {  # target, seed files...
+  local target=$1
+  shift
+  mkdir -p "$corpus/$target"
+  cp "$@" "$corpus/$target/"
+  echo "== fuzzing $target for ${seconds}s"
+  "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$corpus/$target" 2>&1 |
+    grep -E "^(#|stat::number_of_executed_units|==|SUMMARY|Done)" | tail -n 3
+}
+for target in build-fuzz/fuzz/*_fuzz; do
+  name=$(basename "$target")
+  case "$name" in
+    id_curve_fuzz) run "$name" tests/data/id_*.txt ;;
+    input_data_fuzz) run "$name" tests/data/files_print_project.inp ;;
+    basin_files_fuzz) run "$name" tests/data/routing_*.txt ;;
+    *) run "$name" tests/data/files_id_curve.txt ;;
+  esac
+done
