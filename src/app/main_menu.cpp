@@ -2,27 +2,13 @@
 
 #include "app/program.h"
 #include "ui/frame.h"
+#include "ui/menu.h"
 
 namespace kovril {
 
 namespace {
 
-constexpr int first_item_row = 10;
-constexpr int item_column = 25;
-
-int item_row(float choice) { return first_item_row - 1 + static_cast<int>(choice); }
-
-void show_item(Console& console, float choice, bool highlighted) {
-  const int row = item_row(choice);
-  const char* text = menu_items.at(static_cast<std::size_t>(choice - 1));
-  if (highlighted) {
-    write_at(console, row, item_column - 1, std::string(1, glyph::marker), colour::white, colour::black);
-    write_at(console, row, item_column, text, colour::white, colour::cyan);
-  } else {
-    write_at(console, row, item_column - 1, " ", colour::light_grey, colour::black);
-    write_at(console, row, item_column, text, colour::light_grey, colour::black);
-  }
-}
+const MenuLayout main_menu{10, 25, menu_items};
 
 // The recovery pass after an error: re-open the input screen that was in use.
 void recover(Program& program) {
@@ -42,25 +28,16 @@ enum class MenuKey { Select, Exit, Save, Load };
 
 // Shows the menu and moves its highlight until a key that acts.
 MenuKey choose(Context& ctx) {
-  Console& console = ctx.console();
   ShellState& shell = ctx.shell;
-  draw_menu_key_bar(console);
-  for (float item = 1; item <= 6; ++item) show_item(console, item, false);
+  draw_menu_key_bar(ctx.console());
   // The highlight stands on the item of the screen entered last.
   shell.menu_choice = std::clamp<float>(shell.screen_id + 1, 1, 6);
-  show_item(console, shell.menu_choice, true);
-  for (;;) {
-    const Key key = ctx.keyboard().read_key();
-    if (key.is(keys::enter)) return MenuKey::Select;
-    if (key.is(keys::escape)) return MenuKey::Exit;
-    if (key.is('S') || key.is('s')) return MenuKey::Save;
-    if (key.is('L') || key.is('l')) return MenuKey::Load;
-    if (!key.is_extended()) continue;
-    show_item(console, shell.menu_choice, false);
-    if (key.is_scan(keys::up)) shell.menu_choice = std::max<float>(shell.menu_choice - 1, 1);
-    if (key.is_scan(keys::down)) shell.menu_choice = std::min<float>(shell.menu_choice + 1, 6);
-    show_item(console, shell.menu_choice, true);
-  }
+  const Key key = choose_menu_item(ctx, main_menu, shell.menu_choice, [](Key k) {
+    return k.is(keys::enter) || k.is(keys::escape) || k.is('S') || k.is('s') || k.is('L') || k.is('l');
+  });
+  if (key.is(keys::enter)) return MenuKey::Select;
+  if (key.is(keys::escape)) return MenuKey::Exit;
+  return key.is('S') || key.is('s') ? MenuKey::Save : MenuKey::Load;
 }
 
 void start_item(Program& program) {
