@@ -14,6 +14,7 @@ namespace {
 constexpr int first_row = 8;
 constexpr int interval_row = 13;
 constexpr int display_row = 14;
+constexpr float max_interval = 999;  // min
 
 // Rows 8 to 12.
 const std::array<std::pair<const char*, std::string ProjectInputs::*>, 5> text_fields = {{
@@ -57,6 +58,8 @@ void edit_interval(Context& ctx) {
   if (typed != 0) interval = single(typed);
   interval = std::floor(interval);
   if (interval < 1) interval = 1;
+  // The field is three digits wide: a longer interval could not be edited.
+  if (interval > max_interval) interval = max_interval;
   write_at(ctx.console(), interval_row, form_value_column, number_text(interval) + "   ", colour::white,
            colour::black);
 }

@@ -1,0 +1,146 @@
+// Cost of a routing run in its worst case: 100-point tables, a hydrograph of
+// 1000 minutes (100 000 steps of 0.01 minute) and a record every minute, with
+// the table shown on the cell screen and the report written to a file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/doubles.h"
+#include "routing/routing.h"
+
+namespace {
+
+using kovril::Context;
+using kovril::RoutingRecord;
+using kovril::RoutingState;
+
+constexpr int points = 100;
+constexpr double end_time = 1000;  // min
+constexpr double steps_per_run = end_time / 0.01;
+
+// The three input files of the worst case, in a folder of their own under
+// /tmp that lives as long as the benchmark.
+class BasinFiles {
+ public:
+  BasinFiles() {
+    std::string pattern = "/tmp/kovril-routing-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    // A triangular storm peaking at 50 cfs after 500 minutes.
+    write("INFLOW.HYD", [](int k, double& t, double& q) {
+      t = end_time * (k - 1) / (points - 1);
+      q = 50 * (1 - std::abs(t - end_time / 2) / (end_time / 2));
+    });
+    // Storage grows with the square of the stage, discharge with its 1.5th
+    // power; the largest volume of the run, about 370 000 cu ft at 9.5 ft,
+    // stands near the top of both curves.
+    write("BASIN.STO", [](int k, double& h, double& v) {
+      h = 0.1 * (k - 1);
+      v = 4.0e5 * std::pow(h / 9.9, 2);
+    });
+    write("BASIN.DIS", [](int k, double& h, double& q) {
+      h = 0.1 * (k - 1);
+      q = 40 * std::pow(h / 9.9, 1.5);
+    });
+  }
+  ~BasinFiles() { std::filesystem::remove_all(folder_); }
+  BasinFiles(const BasinFiles&) = delete;
+  BasinFiles& operator=(const BasinFiles&) = delete;
+
+  std::string path(const char* name) const { return folder_ + "/" + name; }
+
+ private:
+  template <typename Point>
+  void write(const char* name, Point point) {
+    std::FILE* file = std::fopen(path(name).c_str(), "wb");
+    if (file == nullptr) throw std::runtime_error("cannot write " + path(name));
+    for (int k = 1; k <= points; ++k) {
+      double x = 0, y = 0;
+      point(k, x, y);
+      std::fprintf(file, "%.6g,%.6g\r\n", x, y);
+    }
+    std::fclose(file);
+  }
+  std::string folder_;
+};
+
+// The program's records on the platform's test doubles.
+struct Bench {
+  kovril::Console console;
+  kovril::GraphicsScreen graphics;
+  kovril::ScriptedKeyboard keyboard;
+  kovril::RecordingSpeaker speaker;
+  kovril::CountingDisplay display;
+  kovril::RecordingPrinter printer;
+  kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};
+  kovril::Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
+  Context ctx{platform};
+  RoutingState state;
+
+  explicit Bench(const BasinFiles& files) {
+    kovril::ProjectInputs& in = ctx.inputs;
+    in.hydrograph_file = files.path("INFLOW.HYD");
+    in.stage_storage_file = files.path("BASIN.STO");
+    in.stage_discharge_file = files.path("BASIN.DIS");
+    in.report_file = files.path("REPORT.TXT");
+    in.printout_interval = 1;
+  }
+};
+
+void count_steps(benchmark::State& state) {
+  state.counters["per_step"] =
+      benchmark::Counter(steps_per_run, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The whole run as the detention basin form starts it: the three reads, the
+// step loop, 1001 rows on the screen and in the report file, the end lines.
+void BM_RoutingRun(benchmark::State& state) {
+  const BasinFiles files;
+  Bench bench(files);
+  for (auto _ : state) {
+    bench.keyboard.push(kovril::Key::character(kovril::keys::enter));  // the key after the table
+    kovril::run_routing(bench.ctx, bench.state);
+    benchmark::DoNotOptimize(bench.state.results.volume.data());
+  }
+  if (bench.state.results.count != 1001) state.SkipWithError("the run did not record every minute");
+  count_steps(state);
+}
+BENCHMARK(BM_RoutingRun)->Unit(benchmark::kMillisecond);
+
+// The step loop alone on the tables already read, the records kept in
+// RoutingResults and handed to a sink that does nothing.
+void BM_RouteSteps(benchmark::State& state) {
+  const BasinFiles files;
+  Bench bench(files);
+  kovril::read_hydrograph_file(bench.ctx, bench.state.hydrograph);
+  kovril::read_stage_storage_file(bench.ctx, bench.state.stage_storage);
+  kovril::read_stage_discharge_file(bench.ctx, bench.state.stage_discharge);
+  for (auto _ : state) {
+    kovril::route(bench.state, 1, [](const RoutingRecord& r) { benchmark::DoNotOptimize(r.volume); });
+  }
+  count_steps(state);
+}
+BENCHMARK(BM_RouteSteps)->Unit(benchmark::kMillisecond);
+
+// One lookup on a 100-point curve in the interval that ends at point
+// `state.range(0)`: the search from point 2 is all that grows with it.
+void BM_Lookup(benchmark::State& state) {
+  kovril::StageStorageCurve curve;
+  curve.count = points;
+  for (std::size_t k = 1; k <= points; ++k) {
+    curve.stage[k] = 0.1f * static_cast<float>(k - 1);
+    curve.storage[k] = 100.0f * static_cast<float>(k - 1);
+  }
+  float volume = 100.0f * static_cast<float>(state.range(0)) - 150;  // cu ft, inside that interval
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(volume);
+    benchmark::DoNotOptimize(kovril::stage_for_volume(curve, volume));
+  }
+}
+BENCHMARK(BM_Lookup)->Arg(2)->Arg(50)->Arg(100);
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Any bytes as each of the three basin files, and the lookups on whatever a
+// reader accepts. A reader may refuse a file only as corrupted (62) or for a
+// number beyond the single range (6), under the file trap with the file's
+// name; a lookup may fail only by dividing by zero (11) or by overflowing
+// (6), and may not look past the points read. Anything else (a crash, a
+// sanitizer report, a table out of shape) is a fault.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/doubles.h"
+#include "platform/run_time_error.h"
+#include "routing/basin_files.h"
+
+namespace {
+
+using kovril::ErrorCode;
+using kovril::RunTimeError;
+
+// The bytes as a file of their own in the system's temporary folder, for
+// the readers to open by name; removed when the run is done.
+class BasinFile {
+ public:
+  BasinFile(const std::uint8_t* data, std::size_t size) {
+    const char* folder = std::getenv("TMPDIR");
+    name_ = std::string(folder && *folder ? folder : "/tmp") + "/basin_files_fuzz_XXXXXX";
+    const int fd = ::mkstemp(name_.data());
+    if (fd < 0) std::abort();
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t n = ::write(fd, data + done, size - done);
+      if (n <= 0) std::abort();
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  }
+  ~BasinFile() { ::unlink(name_.c_str()); }
+  BasinFile(const BasinFile&) = delete;
+  BasinFile& operator=(const BasinFile&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+void expect(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Reads with `read`; returns whether the file was accepted.
+bool accepted(kovril::Context& ctx, const std::string& name, const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const RunTimeError& error) {
+    expect(error.code() == ErrorCode::InputPastEnd || error.code() == ErrorCode::Overflow);
+    expect(ctx.shell.armed_trap == kovril::ErrorTrap::FileAccess);
+    expect(ctx.shell.error_file_name == name);
+    return false;
+  }
+  expect(ctx.shell.armed_trap == kovril::ErrorTrap::General);
+  return true;
+}
+
+// The value a lookup answers, or the code of the error it raises.
+struct Answer {
+  float value = 0;
+  ErrorCode error{};
+  bool operator==(const Answer&) const = default;
+};
+
+template <typename Table>
+Answer answer(float (*lookup)(const Table&, float), const Table& table, float x) {
+  try {
+    return {lookup(table, x), ErrorCode{}};
+  } catch (const RunTimeError& error) {
+    expect(error.code() == ErrorCode::DivisionByZero || error.code() == ErrorCode::Overflow);
+    return {0, error.code()};
+  }
+}
+
+// Looks up at both ends of the keys read, between them and beyond them, on
+// the table as read and on a copy with other entries beyond point n: only
+// the points read may decide the answer.
+template <typename Table>
+void look_up(const Table& table, kovril::PointArray Table::*keys, kovril::PointArray Table::*values,
+             float (*lookup)(const Table&, float)) {
+  expect(table.count >= 2 && table.count <= kovril::max_basin_points);
+  const auto n = static_cast<std::size_t>(table.count);
+  const float first = (table.*keys)[1], last = (table.*keys)[n];
+  Table other = table;
+  for (std::size_t k = n + 1; k <= kovril::max_basin_points; ++k) {
+    (other.*keys)[k] = last + static_cast<float>(k);
+    (other.*values)[k] = 12345;
+  }
+  for (const float x : {first, last, first / 2 + last / 2, first - 1, last + 1, 0.0f, (table.*keys)[2]})
+    expect(answer(lookup, table, x) == answer(lookup, other, x));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const BasinFile file(data, size);
+  kovril::Console console;
+  kovril::GraphicsScreen graphics;
+  kovril::ScriptedKeyboard keyboard;
+  kovril::RecordingSpeaker speaker;
+  kovril::CountingDisplay display;
+  kovril::RecordingPrinter printer;
+  kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};
+  kovril::Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
+  kovril::Context ctx{platform};
+  kovril::ProjectInputs& in = ctx.inputs;
+  in.hydrograph_file = in.stage_storage_file = in.stage_discharge_file = file.name();
+
+  kovril::Hydrograph h;
+  if (accepted(ctx, file.name(), [&] { kovril::read_hydrograph_file(ctx, h); })) {
+    expect(h.start_time == h.time[1]);
+    expect(h.end_time == h.time[static_cast<std::size_t>(h.count)]);
+    expect(h.end_flow == h.flow[static_cast<std::size_t>(h.count)]);
+    look_up(h, &kovril::Hydrograph::time, &kovril::Hydrograph::flow, kovril::inflow_at_time);
+  }
+  kovril::StageStorageCurve storage;
+  if (accepted(ctx, file.name(), [&] { kovril::read_stage_storage_file(ctx, storage); }))
+    look_up(storage, &kovril::StageStorageCurve::storage, &kovril::StageStorageCurve::stage,
+            kovril::stage_for_volume);
+  kovril::StageDischargeCurve discharge;
+  if (accepted(ctx, file.name(), [&] { kovril::read_stage_discharge_file(ctx, discharge); }))
+    look_up(discharge, &kovril::StageDischargeCurve::stage, &kovril::StageDischargeCurve::discharge,
+            kovril::outflow_for_stage);
+  return 0;
+}

@@ -1,0 +1,224 @@
+// The step loop of a routing run on small tables: which steps record, what a
+// record holds, the maxima and their indices, and how the results grow.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "routing/basin_test_support.h"
+#include "routing/routing.h"
+
+namespace kovril::test::basin {
+namespace {
+
+const Points no_outlet = {{0, 0}, {10, 0}};          // ft, cfs
+const Points linear_storage = {{0, 0}, {1, 1000}};   // ft, cu ft
+
+RoutingState state_of(const Points& hydrograph, const Points& storage, const Points& discharge) {
+  RoutingState state;
+  state.hydrograph = hydrograph_of(hydrograph);
+  state.stage_storage = storage_curve_of(storage);
+  state.stage_discharge = discharge_curve_of(discharge);
+  return state;
+}
+
+std::vector<RoutingRecord> run(RoutingState& state, float printout_interval) {
+  std::vector<RoutingRecord> records;
+  route(state, printout_interval, [&](const RoutingRecord& r) { records.push_back(r); });
+  return records;
+}
+
+// RoutingResults hold at 1..count what the sink was handed, in order.
+void expect_results_hold(const RoutingResults& results, const std::vector<RoutingRecord>& records) {
+  ASSERT_EQ(results.count, static_cast<int>(records.size()));
+  for (const auto* column : {&results.time, &results.inflow, &results.stage, &results.outflow, &results.volume}) {
+    ASSERT_GT(column->size(), records.size());
+    EXPECT_EQ(column->front(), 0.0f) << "index 0 is never written";
+  }
+  for (std::size_t k = 1; k <= records.size(); ++k) {
+    const RoutingRecord& r = records[k - 1];
+    EXPECT_EQ(results.time[k], r.time) << k;
+    EXPECT_EQ(results.inflow[k], r.inflow) << k;
+    EXPECT_EQ(results.stage[k], r.stage) << k;
+    EXPECT_EQ(results.outflow[k], r.outflow) << k;
+    EXPECT_EQ(results.volume[k], r.volume) << k;
+  }
+}
+
+std::vector<int> minutes_of(const std::vector<RoutingRecord>& records) {
+  std::vector<int> minutes;
+  for (const RoutingRecord& r : records) minutes.push_back(static_cast<int>(std::floor(r.time)));
+  return minutes;
+}
+
+TEST(RouteTest, WholeMinuteStepsOfAHydrographStartingAtZero) {
+  RoutingState state = state_of({{0, 2}, {7.5f, 2}}, linear_storage, no_outlet);
+  const std::vector<RoutingRecord> records = run(state, 1);
+  expect_results_hold(state.results, records);
+
+  // The step after which each record was made, from its clock.
+  const std::vector<float> clock = step_clocks(0, 800);
+  std::vector<int> steps;
+  for (const RoutingRecord& r : records) {
+    const auto at = std::find(clock.begin() + 1, clock.end(), r.time);
+    steps.push_back(at == clock.end() ? -1 : static_cast<int>(at - clock.begin()));
+  }
+  EXPECT_EQ(steps, (std::vector<int>{1, 101, 201, 301, 401, 500, 600, 700}));
+  const float about[] = {0.01f, 1.01f, 2.01f, 3.01f, 4.01f, 5.00f, 6.00f, 7.00f};
+  for (std::size_t i = 0; i < records.size() && i < 8; ++i) EXPECT_NEAR(records[i].time, about[i], 1e-3) << i;
+}
+
+TEST(RouteTest, ThePrintoutIntervalCountsWholeMinutes) {
+  struct Case {
+    float interval;
+    float end_time;  // min
+    std::vector<int> minutes;
+  };
+  const Case cases[] = {
+      {1, 21, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
+      {5, 21, {0, 5, 10, 15, 20}},
+      {3, 21, {0, 3, 6, 9, 12, 15, 18, 21}},
+      {7, 20.5f, {0, 7, 14}},
+      {5, 4, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("interval " + std::to_string(c.interval) + ", end " + std::to_string(c.end_time));
+    RoutingState state = state_of({{0, 1}, {c.end_time, 1}}, linear_storage, no_outlet);
+    const std::vector<RoutingRecord> records = run(state, c.interval);
+    EXPECT_EQ(minutes_of(records), c.minutes);
+    expect_results_hold(state.results, records);
+  }
+}
+
+TEST(RouteTest, TheLastStepEndsAtTheEndTimeWithTheEndFlow) {
+  RoutingState state = state_of({{0, 6}, {3, 6}}, linear_storage, no_outlet);
+  // The reader takes the end flow from the last point; a value of its own
+  // here shows where the inflow of the cut step comes from.
+  state.hydrograph.end_flow = 9;
+  const std::vector<RoutingRecord> records = run(state, 1);
+  ASSERT_EQ(minutes_of(records), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(records.back().time, 3.0f) << "a cut step on a whole minute is a whole-minute step";
+  EXPECT_EQ(records.back().inflow, 9.0f);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(records[i].inflow, 6.0f) << i;
+}
+
+TEST(RouteTest, TheFirstStepStartsFromNoInflow) {
+  // From 3 minutes the clock after the first step, 3.00999999, is still in
+  // minute 3; from 4 it is 4.01000023 and minute 4 has no whole-minute step.
+  for (const float start : {0.0f, 3.0f}) {
+    RoutingState state = state_of({{start, 10}, {start + 2, 10}}, linear_storage, no_outlet);
+    const std::vector<RoutingRecord> records = run(state, 1);
+    ASSERT_EQ(records.size(), 3u) << "start " << start;
+    EXPECT_EQ(records[0].time, step_clocks(start, 1)[1]) << "start " << start;
+    // (0 + 10 cfs) / 2 over 0.6 s: 3 cu ft, where an inflow of 10 before
+    // the first step would give 6.
+    EXPECT_FLOAT_EQ(records[0].volume, 3) << "start " << start;
+    EXPECT_FLOAT_EQ(records[0].stage, 0.003f) << "start " << start;
+  }
+}
+
+TEST(RouteTest, EqualLargestVolumesNameTheLastRecord) {
+  // The inflow ends at 1 minute and nothing leaves: the volume stays.
+  RoutingState state = state_of({{0, 0}, {0.5f, 6}, {1, 0}, {6, 0}}, linear_storage, no_outlet);
+  const std::vector<RoutingRecord> records = run(state, 1);
+  ASSERT_EQ(records.size(), 7u);
+  for (std::size_t i = 2; i < records.size(); ++i) EXPECT_EQ(records[i].volume, records[1].volume) << i;
+  EXPECT_GT(records[1].volume, records[0].volume);
+  EXPECT_EQ(state.results.max_volume_index, 7);
+  EXPECT_EQ(state.results.max_inflow_index, 1);
+}
+
+TEST(RouteTest, EqualLargestInflowsAndOutflowsNameTheFirstRecord) {
+  // A plateau of 4 cfs from 1 to 4 minutes; any stage above 0.001 ft lets
+  // out 3 cfs.
+  RoutingState state = state_of({{0, 0}, {1, 4}, {4, 4}, {5, 0}}, linear_storage, {{0, 0}, {0.001f, 3}, {100, 3}});
+  const std::vector<RoutingRecord> records = run(state, 1);
+  ASSERT_EQ(records.size(), 6u);
+  for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(records[i].inflow, 4.0f) << i;
+  for (std::size_t i = 1; i < records.size(); ++i) EXPECT_EQ(records[i].outflow, 3.0f) << i;
+  EXPECT_LT(records[0].inflow, 4.0f);
+  EXPECT_LT(records[0].outflow, 3.0f);
+  EXPECT_EQ(state.results.max_inflow_index, 2);
+  EXPECT_EQ(state.results.max_outflow_index, 2);
+}
+
+TEST(RouteTest, AnOutflowBelowZeroIsRecordedAsNone) {
+  const Points hydrograph = {{0, 0}, {1, 6}, {3, 0}};
+  RoutingState closed = state_of(hydrograph, linear_storage, no_outlet);
+  RoutingState negative = state_of(hydrograph, linear_storage, {{0, -5}, {10, -1}});
+  const std::vector<RoutingRecord> expected = run(closed, 1);
+  const std::vector<RoutingRecord> records = run(negative, 1);
+  ASSERT_EQ(records.size(), expected.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].outflow, 0.0f) << i;
+    EXPECT_EQ(records[i].volume, expected[i].volume) << i << ": nothing was taken out";
+  }
+  EXPECT_EQ(negative.results.max_outflow_index, 0) << "no outflow above 0 was recorded";
+}
+
+TEST(RouteTest, AVolumeBelowZeroIsRecordedAndTheRunGoesOn) {
+  RoutingState state = state_of({{0, 0}, {3, 0}}, linear_storage, {{-10, 1}, {10, 1}});
+  const std::vector<RoutingRecord> records = run(state, 1);
+  ASSERT_EQ(minutes_of(records), (std::vector<int>{0, 1, 2, 3}));
+  // 1 cfs for 0.6 s a step, from an empty basin.
+  EXPECT_FLOAT_EQ(records[0].volume, -0.6f);
+  // The stage is that of the volume before the step's outflow left.
+  EXPECT_FLOAT_EQ(records[0].stage, 0.0f);
+  EXPECT_NEAR(records[1].volume, -60.6, 0.01);
+  EXPECT_NEAR(records[2].stage, (records[2].volume + 0.6) / 1000, 1e-6);
+  EXPECT_NEAR(records[3].volume, -180.6, 0.01);  // 301 steps, the last one cut
+}
+
+TEST(RouteTest, IndicesKeepEarlierValuesWhenNoRecordQualifies) {
+  struct Case {
+    const char* name;
+    Points hydrograph, discharge;
+    int volume_index, inflow_index, outflow_index;
+  };
+  const Case cases[] = {
+      {"no records: the end time is the start time", {{5, 1}, {5, 1}}, no_outlet, 7, 8, 9},
+      {"no inflow and a volume below 0", {{0, 0}, {2, 0}}, {{-10, 1}, {10, 1}}, 7, 8, 1},
+      {"no outflow", {{0, 0}, {1, 6}, {2, 0}}, no_outlet, 3, 2, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoutingState state = state_of(c.hydrograph, linear_storage, c.discharge);
+    state.results.count = 5;
+    state.results.max_volume_index = 7;
+    state.results.max_inflow_index = 8;
+    state.results.max_outflow_index = 9;
+    run(state, 1);
+    EXPECT_EQ(state.results.max_volume_index, c.volume_index);
+    EXPECT_EQ(state.results.max_inflow_index, c.inflow_index);
+    EXPECT_EQ(state.results.max_outflow_index, c.outflow_index);
+  }
+}
+
+TEST(RouteTest, ARunWithoutStepsRecordsNothing) {
+  RoutingState state = state_of({{5, 1}, {5, 1}}, linear_storage, no_outlet);
+  state.results.count = 5;
+  EXPECT_TRUE(run(state, 1).empty());
+  EXPECT_EQ(state.results.count, 0);
+}
+
+TEST(RouteTest, MoreThanAThousandRecordsAreAllKept) {
+  RoutingState state = state_of({{0, 0}, {1100, 1}}, linear_storage, no_outlet);
+  const std::vector<RoutingRecord> records = run(state, 1);
+  ASSERT_EQ(records.size(), 1101u) << "one record for each minute 0 to 1100";
+  expect_results_hold(state.results, records);
+  EXPECT_EQ(std::floor(state.results.time[1001]), 1000);
+  EXPECT_EQ(state.results.time[1101], 1100.0f);
+
+  // A shorter run after it overwrites only the records it makes.
+  const RoutingResults before = state.results;
+  state.hydrograph = hydrograph_of({{0, 0}, {2, 1}});
+  ASSERT_EQ(run(state, 1).size(), 3u);
+  EXPECT_EQ(state.results.count, 3);
+  EXPECT_TRUE(std::equal(before.volume.begin() + 4, before.volume.end(), state.results.volume.begin() + 4));
+  EXPECT_TRUE(std::equal(before.time.begin() + 4, before.time.end(), state.results.time.begin() + 4));
+  EXPECT_EQ(state.results.time.size(), before.time.size());
+}
+
+}  // namespace
+}  // namespace kovril::test::basin
