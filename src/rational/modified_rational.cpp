@@ -54,9 +54,7 @@ void run_modified_rational(Context& ctx, IdCurve& curve) {
   DetentionReport report(ctx);
   report.begin();
   draw_heading(console);
-  write_at(console, 25, 1, std::string(80, ' '), colour::black_blinking, colour::brown);
-  write_at(console, 25, 1, "  ** P R O C E S S I N G **", colour::black_blinking, colour::brown);
-  ctx.platform.display.present();
+  show_processing_line(ctx);
   console.color(colour::light_grey, colour::black);
   console.set_scroll_region(7, 23);
 

@@ -90,6 +90,13 @@ void press_any_key(Context& ctx, Beep beep) {
   ctx.keyboard().read_key();
 }
 
+void show_processing_line(Context& ctx) {
+  Console& console = ctx.console();
+  write_at(console, 25, 1, std::string(80, ' '), colour::black_blinking, colour::brown);
+  write_at(console, 25, 1, "  ** P R O C E S S I N G **", colour::black_blinking, colour::brown);
+  ctx.platform.display.present();
+}
+
 void draw_message_box(Console& console, int top_row, int bottom_row, int fg, int bg) {
   console.color(fg, bg);
   const std::string line(1, glyph::horizontal);

@@ -46,6 +46,9 @@ void draw_graph_menu_key_bar(Console& console);
 enum class Beep { No, Yes };
 void press_any_key(Context& ctx, Beep beep = Beep::No);
 
+// Row 25 while a computation runs, blinking black on brown, shown at once.
+void show_processing_line(Context& ctx);
+
 // The framed box at the bottom of the work area, from `top_row` to `bottom_row`.
 void draw_message_box(Console& console, int top_row, int bottom_row, int fg, int bg);
 
