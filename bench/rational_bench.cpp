@@ -2,13 +2,10 @@
 // one-minute pairs and Tc 1, so 500 rows, each with a lookup that searches
 // the curve from its start.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
-#include "platform/doubles.h"
-#include "platform/platform.h"
+#include "bench_support.h"
 #include "rational/detention_report.h"
 #include "rational/modified_rational.h"
 
@@ -46,30 +43,13 @@ void BM_ModifiedRationalComputation(benchmark::State& state) {
 }
 BENCHMARK(BM_ModifiedRationalComputation);
 
-// The doubles of the platform, for a report that needs only the clock.
-struct BenchPlatform {
-  Console console;
-  GraphicsScreen graphics;
-  ScriptedKeyboard keyboard;
-  RecordingSpeaker speaker;
-  CountingDisplay display;
-  RecordingPrinter printer;
-  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
-  Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
-};
-
 void BM_ModifiedRationalWithReport(benchmark::State& state) {
   const IdCurve curve = long_curve();
-  BenchPlatform bench;
-  Context ctx(bench.platform);
-  char name[] = "/tmp/kovril-rational-bench-XXXXXX";
-  const int fd = ::mkstemp(name);
-  if (fd < 0) {
-    state.SkipWithError("no file in /tmp");
-    return;
-  }
-  ::close(fd);
-  ctx.inputs.report_file = name;
+  // A report needs only the clock of the doubles.
+  bench::BenchContext doubles;
+  Context& ctx = doubles.ctx;
+  const bench::BenchFolder folder("kovril-rational-bench");
+  ctx.inputs.report_file = folder.path("REPORT.TXT");
   ctx.inputs.job_description = "BENCHMARK" + std::string(31, ' ');
   for (auto _ : state) {
     ctx.shell.report_written = 0;  // each run creates the file anew
@@ -79,7 +59,6 @@ void BM_ModifiedRationalWithReport(benchmark::State& state) {
         compute_modified_rational(inputs, curve, [&](const ModifiedRationalRow& row) { report.add_row(row); });
     report.finish(result);
   }
-  std::remove(name);
   state.SetItemsProcessed(state.iterations() * max_curve_pairs);
 }
 BENCHMARK(BM_ModifiedRationalWithReport);

@@ -2,14 +2,13 @@
 // 1000 minutes (100 000 steps of 0.01 minute) and a record every minute, with
 // the table shown on the cell screen and the report written to a file.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <stdexcept>
 #include <string>
 
-#include "platform/doubles.h"
+#include "bench_support.h"
 #include "routing/routing.h"
 
 namespace {
@@ -22,14 +21,10 @@ constexpr int points = 100;
 constexpr double end_time = 1000;  // min
 constexpr double steps_per_run = end_time / 0.01;
 
-// The three input files of the worst case, in a folder of their own under
-// /tmp that lives as long as the benchmark.
+// The three input files of the worst case, in a folder of their own.
 class BasinFiles {
  public:
   BasinFiles() {
-    std::string pattern = "/tmp/kovril-routing-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
     // A triangular storm peaking at 50 cfs after 500 minutes.
     write("INFLOW.HYD", [](int k, double& t, double& q) {
       t = end_time * (k - 1) / (points - 1);
@@ -47,11 +42,7 @@ class BasinFiles {
       q = 40 * std::pow(h / 9.9, 1.5);
     });
   }
-  ~BasinFiles() { std::filesystem::remove_all(folder_); }
-  BasinFiles(const BasinFiles&) = delete;
-  BasinFiles& operator=(const BasinFiles&) = delete;
-
-  std::string path(const char* name) const { return folder_ + "/" + name; }
+  std::string path(const char* name) const { return folder_.path(name); }
 
  private:
   template <typename Point>
@@ -65,20 +56,11 @@ class BasinFiles {
     }
     std::fclose(file);
   }
-  std::string folder_;
+  kovril::bench::BenchFolder folder_{"kovril-routing-bench"};
 };
 
 // The program's records on the platform's test doubles.
-struct Bench {
-  kovril::Console console;
-  kovril::GraphicsScreen graphics;
-  kovril::ScriptedKeyboard keyboard;
-  kovril::RecordingSpeaker speaker;
-  kovril::CountingDisplay display;
-  kovril::RecordingPrinter printer;
-  kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};
-  kovril::Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
-  Context ctx{platform};
+struct Bench : kovril::bench::BenchContext {
   RoutingState state;
 
   explicit Bench(const BasinFiles& files) {

@@ -4,14 +4,11 @@
 // name; a lookup may fail only by dividing by zero (11) or by overflowing
 // (6), and may not look past the points read. Anything else (a crash, a
 // sanitizer report, a table out of shape) is a fault.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
-#include "platform/doubles.h"
+#include "fuzz_support.h"
 #include "platform/run_time_error.h"
 #include "routing/basin_files.h"
 
@@ -19,35 +16,7 @@ namespace {
 
 using kovril::ErrorCode;
 using kovril::RunTimeError;
-
-// The bytes as a file of their own in the system's temporary folder, for
-// the readers to open by name; removed when the run is done.
-class BasinFile {
- public:
-  BasinFile(const std::uint8_t* data, std::size_t size) {
-    const char* folder = std::getenv("TMPDIR");
-    name_ = std::string(folder && *folder ? folder : "/tmp") + "/basin_files_fuzz_XXXXXX";
-    const int fd = ::mkstemp(name_.data());
-    if (fd < 0) std::abort();
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = ::write(fd, data + done, size - done);
-      if (n <= 0) std::abort();
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-  }
-  ~BasinFile() { ::unlink(name_.c_str()); }
-  BasinFile(const BasinFile&) = delete;
-  BasinFile& operator=(const BasinFile&) = delete;
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-};
-
-void expect(bool condition) {
-  if (!condition) std::abort();
-}
+using kovril::fuzz::expect;
 
 // Reads with `read`; returns whether the file was accepted.
 bool accepted(kovril::Context& ctx, const std::string& name, const std::function<void()>& read) {
@@ -101,16 +70,9 @@ void look_up(const Table& table, kovril::PointArray Table::*keys, kovril::PointA
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const BasinFile file(data, size);
-  kovril::Console console;
-  kovril::GraphicsScreen graphics;
-  kovril::ScriptedKeyboard keyboard;
-  kovril::RecordingSpeaker speaker;
-  kovril::CountingDisplay display;
-  kovril::RecordingPrinter printer;
-  kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};
-  kovril::Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
-  kovril::Context ctx{platform};
+  const kovril::fuzz::InputFile file(data, size, "basin_files_fuzz");
+  kovril::fuzz::DoublesContext doubles;
+  kovril::Context& ctx = doubles.ctx;
   kovril::ProjectInputs& in = ctx.inputs;
   in.hydrograph_file = in.stage_storage_file = in.stage_discharge_file = file.name();
 

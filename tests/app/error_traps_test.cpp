@@ -6,22 +6,6 @@
 namespace kovril::test {
 namespace {
 
-// Row 21 and 22 of the error box as runs of text with their foreground.
-struct TextRun {
-  int column;
-  std::string text;
-  int fg;
-};
-
-void expect_runs(const Console& screen, int row, const std::vector<TextRun>& runs) {
-  for (const TextRun& run : runs) {
-    EXPECT_EQ(text_at(screen, row, run.column, static_cast<int>(run.text.size())), run.text)
-        << "row " << row << "\n" << dump(screen);
-    EXPECT_TRUE(colours_are(screen, row, run.column, static_cast<int>(run.text.size()), run.fg, 4))
-        << "row " << row << " column " << run.column;
-  }
-}
-
 void expect_error_box(const Console& screen) {
   EXPECT_EQ(text_at(screen, 20, 2, 78), "\xDA" + std::string(76, '\xC4') + "\xBF") << dump(screen);
   EXPECT_EQ(text_at(screen, 23, 2, 78), "\xC0" + std::string(76, '\xC4') + "\xD9");
@@ -45,12 +29,12 @@ TEST_F(ProgramTest, GeneralTrapReportsTheCodeAndReopensTheForm) {
   run();
   const Console& box = screen_before_key(5);
   expect_error_box(box);
-  expect_runs(box, 21,
-              {{3, "E R R O R : ", 0},
-               {15, "A run-time error ", 7},
-               {32, "[code: 11 ]", 15},
-               {43, " has occured in KOVRIL.EXE.", 7}});
-  expect_runs(box, 22, {{15, "Check all input/output file data.", 7}});
+  expect_box_runs(box, 21, 3,
+                  {{"E R R O R : ", 0},
+                   {"A run-time error ", 7},
+                   {"[code: 11 ]", 15},
+                   {" has occured in KOVRIL.EXE.", 7}});
+  expect_box_runs(box, 22, 15, {{"Check all input/output file data.", 7}});
   ASSERT_EQ(fake.speaker.tones.size(), 1u);
   EXPECT_EQ(fake.speaker.tones[0], (RecordingSpeaker::Tone{800, 2}));
   EXPECT_EQ(opened, 2);  // re-opened by the recovery pass
@@ -127,10 +111,7 @@ TEST_F(ProgramTest, ErrorsOutsideTheInputScreensBringBackTheMenuOnly) {
     fake_platform.press({enter});
     for (int i = 0; i < c.downs; ++i) fake_platform.press({down});
     fake_platform.press({enter, space, esc});
-    try {
-      run_program(prog);
-    } catch (const KeysExhausted&) {
-    }
+    run_scripted(prog);
     const auto& screens = fake_platform.keyboard.screens;
     const Console& box = screens.at(screens.size() - 2);
     expect_error_box(box);
@@ -150,7 +131,7 @@ TEST_F(ProgramTest, GraphicsTrapRedrawsTheFrameBeforeTheBox) {
   const Console& box = screen_before_key(6);
   EXPECT_EQ(text_at(box, 1, 15, 12), "KOVRIL v1.01") << dump(box);
   EXPECT_EQ(box.row_text(2).front(), '\xDA');
-  expect_runs(box, 21, {{32, "[code: 11 ]", 15}});
+  expect_box_runs(box, 21, 32, {{"[code: 11 ]", 15}});
 }
 
 TEST_F(ProgramTest, SaveErrorKeepsTheHighlightAndTheInputsReadBefore) {
@@ -164,7 +145,7 @@ TEST_F(ProgramTest, SaveErrorKeepsTheHighlightAndTheInputsReadBefore) {
   fake.press({enter, down, down, Key::character('l'), space, esc});
   run();
   const Console& box = screen_before_key(4);
-  expect_runs(box, 21, {{3, "E R R O R : ", 0}, {15, "PROJECT.INP", 15}, {26, " appears to be corrupted!", 7}});
+  expect_box_runs(box, 21, 3, {{"E R R O R : ", 0}, {"PROJECT.INP", 15}, {" appears to be corrupted!", 7}});
   EXPECT_EQ(highlighted_item(screen_before_key(5)), 3);
   EXPECT_EQ(ctx.inputs.report_file, "READ.RPT");
 }
@@ -177,30 +158,29 @@ TEST_F(ProgramTest, ErrorBeforeAnyTrapIsArmedIsReportedAsGeneral) {
   ASSERT_EQ(ctx.shell.armed_trap, ErrorTrap::None);
   fake.press({enter, Key::character('S'), space, esc});
   run();
-  expect_runs(screen_before_key(2), 21, {{15, "A run-time error ", 7}, {32, "[code: 7 ]", 15}});
+  expect_box_runs(screen_before_key(2), 21, 15, {{"A run-time error ", 7}, {"[code: 7 ]", 15}});
   EXPECT_EQ(highlighted_item(screen_before_key(3)), 1);
 }
 
 TEST(FileAccessTrapTest, MessagesByCode) {
   struct Case {
     ErrorCode code;
-    std::vector<TextRun> row21, row22;
+    std::vector<BoxRun> row21, row22;  // from column 15
   };
   const std::string n = "C:\\DATA\\BASIN.STO";
   const auto cannot = [&](const char* what) {
-    return std::pair{std::vector<TextRun>{{15, what, 7}},
-                     std::vector<TextRun>{{15, "Cannot access ", 7}, {29, n, 15}, {29 + int(n.size()), ".", 7}}};
+    return std::pair{std::vector<BoxRun>{{what, 7}}, std::vector<BoxRun>{{"Cannot access ", 7}, {n, 15}, {".", 7}}};
   };
   std::vector<Case> cases = {
       {ErrorCode::FileNotFound,
-       {{15, n, 15}, {15 + int(n.size()), " not found!", 7}},
-       {{15, "Check input filename for typing errors.", 7}}},
+       {{n, 15}, {" not found!", 7}},
+       {{"Check input filename for typing errors.", 7}}},
       {ErrorCode::InputPastEnd,
-       {{15, n, 15}, {15 + int(n.size()), " appears to be corrupted!", 7}},
-       {{15, "Check for bad data or blank lines at end of file.", 7}}},
+       {{n, 15}, {" appears to be corrupted!", 7}},
+       {{"Check for bad data or blank lines at end of file.", 7}}},
       {ErrorCode::DivisionByZero,
-       {{15, n, 15}, {15 + int(n.size()), " appears to be corrupted!", 7}},
-       {{15, "Check for bad data or blank lines at end of file.", 7}}},
+       {{n, 15}, {" appears to be corrupted!", 7}},
+       {{"Check for bad data or blank lines at end of file.", 7}}},
   };
   const std::pair<ErrorCode, const char*> access[] = {
       {ErrorCode::DeviceIoError, "Device I/O error!"},        {ErrorCode::PermissionDenied, "Permission denied!"},
@@ -221,9 +201,9 @@ TEST(FileAccessTrapTest, MessagesByCode) {
     report_run_time_error(ctx, c.code);
     const Console& box = fake.keyboard.screens.at(0);
     expect_error_box(box);
-    expect_runs(box, 21, {{3, "E R R O R : ", 0}});
-    expect_runs(box, 21, c.row21);
-    expect_runs(box, 22, c.row22);
+    expect_box_runs(box, 21, 3, {{"E R R O R : ", 0}});
+    expect_box_runs(box, 21, 15, c.row21);
+    expect_box_runs(box, 22, 15, c.row22);
     ASSERT_EQ(fake.speaker.tones.size(), 1u);
   }
 }

@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "app/program_fixture.h"
 #include "app/screens.h"
@@ -27,31 +25,14 @@ namespace fs = std::filesystem;
 constexpr Key key_s = Key::character('S');
 constexpr Key key_l = Key::character('L');
 
-void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << name;
-}
-
-std::string read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name << " cannot be read";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every entry of the current folder (dot files too: the temporary file of a
 // save begins with a dot), with the bytes of each regular file.
 std::map<std::string, std::string> folder_contents() {
   std::map<std::string, std::string> contents;
   for (const fs::directory_entry& entry : fs::directory_iterator("."))
     contents[entry.path().filename().string()] =
-        entry.is_regular_file() ? read_file(entry.path().string()) : std::string("<not a file>");
+        entry.is_regular_file() ? read_bytes(entry.path().string()) : std::string("<not a file>");
   return contents;
-}
-
-std::string padded(std::string text, std::size_t width = 40) {
-  text.resize(std::max(width, text.size()), ' ');
-  return text;
 }
 
 // A project unlike the start-up one, with text in the entry row of a table
@@ -89,23 +70,8 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
 }
 
 // Each test runs in a new empty folder.
-class InputFileTest : public ProgramTest {
+class InputFileTest : public ProgramInFolderTest {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    std::string name = (fs::temp_directory_path() / "kovril-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder_ = name;
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-
-  // The index of the next key pushed, for screen_before_key.
-  std::size_t next_key() const { return fake.keyboard.remaining(); }
-
   // Answers the prompt of `menu_key` with `typed` and `last`; returns the
   // index of the first key after it, whose screen is what followed.
   std::size_t prompt(Key menu_key, std::string_view typed, Key last = enter) {
@@ -115,6 +81,19 @@ class InputFileTest : public ProgramTest {
     return next_key();
   }
 
+  // Past the disclaimer, S and L each answered with ESC, ESC to leave, and
+  // the run; the indexes of the keys read on the two prompts.
+  std::pair<std::size_t, std::size_t> escape_both_prompts() {
+    fake.press({enter});
+    const std::size_t save_prompt = next_key() + 1;
+    prompt(key_s, "", esc);
+    const std::size_t load_prompt = next_key() + 1;
+    prompt(key_l, "", esc);
+    fake.press({esc});
+    run();
+    return {save_prompt, load_prompt};
+  }
+
   // An input screen that stands for the user editing the project.
   void edit_on_item_1(std::function<void(ProjectInputs&)> edit) {
     program.actions.input_screens[0] = [edit](Program& p) {
@@ -122,8 +101,6 @@ class InputFileTest : public ProgramTest {
       edit(p.ctx.inputs);
     };
   }
-
-  fs::path previous_, folder_;
 };
 
 void expect_prompt(const Console& s, const char* label, const std::string& offered) {
@@ -143,13 +120,7 @@ void expect_prompt(const Console& s, const char* label, const std::string& offer
 }
 
 TEST_F(InputFileTest, ThePromptBoxOfEachKey) {
-  fake.press({enter});
-  const std::size_t save_prompt = next_key() + 1;
-  prompt(key_s, "", esc);
-  const std::size_t load_prompt = next_key() + 1;
-  prompt(key_l, "", esc);
-  fake.press({esc});
-  run();
+  const auto [save_prompt, load_prompt] = escape_both_prompts();
   expect_prompt(screen_before_key(save_prompt), "[SAVE INPUT]", "");
   expect_prompt(screen_before_key(load_prompt), "[LOAD INPUT]", "");
 }
@@ -206,7 +177,7 @@ TEST_F(InputFileTest, LoadBringsBackWhatWasSaved) {
 }
 
 TEST_F(InputFileTest, NamesAreFoundWhateverTheCaseOfTheirLettersOnDisk) {
-  write_file("Proj.Inp", input_data_text(some_project()));
+  write_bytes("Proj.Inp", input_data_text(some_project()));
   ::chmod("Proj.Inp", 0640);
   fake.press({enter});
   prompt(key_l, "proj.inp");
@@ -235,19 +206,19 @@ TEST_F(InputFileTest, ASaveIntoAFolderNamedInOtherLettersGoesIntoIt) {
   fake.press({esc});
   run();
   EXPECT_EQ(folder_contents(), (std::map<std::string, std::string>{{"data", "<not a file>"}}));
-  EXPECT_EQ(read_file("data/NEW.INP"), input_data_text(ctx.inputs));
+  EXPECT_EQ(read_bytes("data/NEW.INP"), input_data_text(ctx.inputs));
 }
 
 TEST_F(InputFileTest, SavingUnderALinkedNameReplacesTheFileTheLinkNames) {
   fs::create_directory("shared");
-  write_file("shared/PROJ.INP", "old\r\n");
+  write_bytes("shared/PROJ.INP", "old\r\n");
   fs::create_symlink("shared/PROJ.INP", "PROJ.INP");
   fake.press({enter});
   prompt(key_s, "proj.inp");
   fake.press({esc});
   run();
   EXPECT_TRUE(fs::is_symlink("PROJ.INP"));
-  EXPECT_EQ(read_file("shared/PROJ.INP"), input_data_text(ctx.inputs));
+  EXPECT_EQ(read_bytes("shared/PROJ.INP"), input_data_text(ctx.inputs));
   EXPECT_EQ(fs::directory_iterator("shared")->path().filename(), "PROJ.INP");
 }
 
@@ -276,7 +247,7 @@ class CancelledPromptTest : public InputFileTest, public ::testing::WithParamInt
 
 TEST_P(CancelledPromptTest, WritesAndReadsNothingAndKeepsTheHighlight) {
   const CancelCase& c = GetParam();
-  write_file("OLD.INP", "an old file, not an input data file\r\n");
+  write_bytes("OLD.INP", "an old file, not an input data file\r\n");
   ctx.inputs = some_project();
   const Snapshot before = snapshot(ctx.inputs);
   fake.press({enter, down, down});
@@ -299,16 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputFileTest, EscAtThePromptKeepsTheNameOfferedLastAndItsFile) {
-  write_file("PROJ.INP", "kept\r\n");
+  write_bytes("PROJ.INP", "kept\r\n");
   ctx.shell.input_file_name = "PROJ.INP";
-  fake.press({enter});
-  prompt(key_s, "", esc);
-  const std::size_t load_prompt = next_key() + 1;
-  prompt(key_l, "", esc);
-  fake.press({esc});
-  run();
+  const std::size_t load_prompt = escape_both_prompts().second;
   expect_prompt(screen_before_key(load_prompt), "[LOAD INPUT]", "PROJ.INP");
-  EXPECT_EQ(read_file("PROJ.INP"), "kept\r\n");
+  EXPECT_EQ(read_bytes("PROJ.INP"), "kept\r\n");
 }
 
 // Limits the size of files the process may write, for one save, so that the
@@ -334,19 +300,12 @@ class FileSizeLimit {
   void (*old_handler_)(int) = nullptr;
 };
 
-// Runs of text on a row of the error box, from column 15, each with its
-// foreground on red.
-struct TextRun {
-  std::string text;
-  int fg;
-};
-
 struct FailureCase {
   const char* name;
   Key menu_key;
   std::string typed;
   std::map<std::string, std::string> files;  // the folder before the operation
-  std::vector<TextRun> row21, row22;
+  std::vector<BoxRun> row21, row22;  // from column 15
   std::function<void(Program&)> arrange = [](Program&) {};  // more set-up
 };
 
@@ -354,19 +313,9 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FailedOperationTest : public InputFileTest, public ::testing::WithParamInterface<FailureCase> {};
 
-void expect_runs(const Console& screen, int row, const std::vector<TextRun>& runs) {
-  int column = 15;
-  for (const TextRun& run : runs) {
-    const int length = static_cast<int>(run.text.size());
-    EXPECT_EQ(text_at(screen, row, column, length), run.text) << "row " << row << "\n" << dump(screen);
-    EXPECT_TRUE(colours_are(screen, row, column, length, run.fg, 4)) << "row " << row << " column " << column;
-    column += length;
-  }
-}
-
 TEST_P(FailedOperationTest, IsReportedUnderTheFileNameAndChangesNothing) {
   const FailureCase& c = GetParam();
-  for (const auto& [name, bytes] : c.files) write_file(name, bytes);
+  for (const auto& [name, bytes] : c.files) write_bytes(name, bytes);
   c.arrange(program);
   const auto folder_before = folder_contents();
   ctx.inputs = some_project();
@@ -381,8 +330,8 @@ TEST_P(FailedOperationTest, IsReportedUnderTheFileNameAndChangesNothing) {
   const Console& box = screen_before_key(error_box);
   EXPECT_EQ(text_at(box, 21, 3, 12), "E R R O R : ") << dump(box);
   EXPECT_TRUE(colours_are(box, 21, 3, 12, 0, 4));
-  expect_runs(box, 21, c.row21);
-  expect_runs(box, 22, c.row22);
+  expect_box_runs(box, 21, 15, c.row21);
+  expect_box_runs(box, 22, 15, c.row22);
   EXPECT_EQ(fake.speaker.tones.size(), 1u);
   EXPECT_EQ(highlighted_item(screen_before_key(error_box + 1)), 3) << dump(screen_before_key(error_box + 1));
   EXPECT_EQ(snapshot(ctx.inputs), before);
@@ -392,10 +341,10 @@ TEST_P(FailedOperationTest, IsReportedUnderTheFileNameAndChangesNothing) {
   EXPECT_EQ(size_limit_after.rlim_cur, size_limit_before.rlim_cur);
 }
 
-std::vector<TextRun> cannot_access(const std::string& name) {
+std::vector<BoxRun> cannot_access(const std::string& name) {
   return {{"Cannot access ", 7}, {name, 15}, {".", 7}};
 }
-std::vector<TextRun> check_for_bad_data() { return {{"Check for bad data or blank lines at end of file.", 7}}; }
+std::vector<BoxRun> check_for_bad_data() { return {{"Check for bad data or blank lines at end of file.", 7}}; }
 
 // A whole input data file of another project, changed by `edit`.
 std::string other_project_file(const std::function<void(std::string&)>& edit = [](std::string&) {}) {

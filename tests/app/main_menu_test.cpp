@@ -3,14 +3,6 @@
 #include "app/program_fixture.h"
 
 namespace kovril::test {
-
-int highlighted_item(const Console& screen) {
-  int found = 0;
-  for (int item = 1; item <= 6; ++item)
-    if (screen.at(9 + item, 24).ch == 0x10) found = found ? -1 : item;
-  return found;
-}
-
 namespace {
 
 const char* const items[] = {

@@ -8,8 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/program_fixture.h"
@@ -19,21 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name << " cannot be read";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << name;
-}
-
 // Two report pages with their form feed, code page 437 line characters and
 // CR LF line ends.
-std::string report_fixture() { return read_file(std::string(KOVRIL_TEST_DATA) + "/files_report.txt"); }
+std::string report_fixture() { return read_bytes(fixture_path("files_report.txt")); }
 
 // Forwards to the recording printer of the fake platform and keeps the screen
 // and the count of presents as they stood when the job was handed over.
@@ -59,16 +45,11 @@ struct Session {
   FakePlatform fake;
   WatchingPrinter watching{fake};
   Printer& printer;
-  Platform platform{fake.console, fake.graphics, fake.keyboard, fake.speaker, fake.display, printer, fake.clock};
+  Platform platform = fake.with(printer);
   Program program{platform};
   Context& ctx = program.ctx;
 
-  void run() {
-    try {
-      run_program(program);
-    } catch (const KeysExhausted&) {
-    }
-  }
+  void run() { run_scripted(program); }
   std::size_t next_key() const { return fake.keyboard.remaining(); }
   const Console& screen_before_key(std::size_t i) const { return fake.keyboard.screens.at(i); }
   // From the disclaimer to item 6 and ENTER; returns the index of the key
@@ -83,28 +64,14 @@ struct Session {
   }
 };
 
-std::string padded(std::string text, std::size_t width = 40) {
-  text.resize(std::max(width, text.size()), ' ');
-  return text;
-}
-
 // What `lp` says when no printer is set up.
 const std::string no_destination = "lp: Error - no default destination available.";
 
 class PrintReportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    std::string name = (fs::temp_directory_path() / "kovril-print-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder_ = name;
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-  fs::path previous_, folder_;
+  void SetUp() override { folder.enter(); }
+  void TearDown() override { folder.leave(); }
+  WorkFolder folder;
 };
 
 TEST_F(PrintReportTest, NothingIsOfferedBeforeAReport) {
@@ -114,7 +81,7 @@ TEST_F(PrintReportTest, NothingIsOfferedBeforeAReport) {
     int highlight_after;
   };
   const Case cases[] = {{"right after start-up", 0, 1}, {"after item 3", 3, 3}};
-  write_file("REPORT.TXT", report_fixture());
+  write_bytes("REPORT.TXT", report_fixture());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
@@ -136,7 +103,7 @@ TEST_F(PrintReportTest, NothingIsOfferedBeforeAReport) {
 
 TEST_F(PrintReportTest, ThePrinterGetsTheReportBytesAndOneFormFeed) {
   const std::string report = report_fixture();
-  write_file("REPORT.TXT", report);
+  write_bytes("REPORT.TXT", report);
   Session s;
   s.report_exists(padded("REPORT.TXT"));
   const std::size_t after = s.choose_print();
@@ -168,7 +135,7 @@ TEST_F(PrintReportTest, ThePrinterGetsTheReportBytesAndOneFormFeed) {
 }
 
 TEST_F(PrintReportTest, AReportNamedInOtherLettersIsFound) {
-  write_file("Report.Txt", "one line\r\n");
+  write_bytes("Report.Txt", "one line\r\n");
   Session s;
   s.report_exists(padded("REPORT.TXT"));
   s.choose_print();
@@ -190,7 +157,7 @@ TEST_F(PrintReportTest, AFailedPrintShowsTheSpoolerErrorsAndIsReportedThroughThe
        "[code: 25 ]"},
       {"the spooler cannot be started", {false, false, ""}, "[code: 68 ]"},
   };
-  write_file("REPORT.TXT", report_fixture());
+  write_bytes("REPORT.TXT", report_fixture());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
@@ -218,7 +185,7 @@ TEST_F(PrintReportTest, AFailedPrintShowsTheSpoolerErrorsAndIsReportedThroughThe
 // A file error leaves the file trap armed; a later print failure is still
 // the printer's, not the file's.
 TEST_F(PrintReportTest, AFailureAfterAFailedLoadIsStillReportedAsThePrinters) {
-  write_file("REPORT.TXT", report_fixture());
+  write_bytes("REPORT.TXT", report_fixture());
   Session s;
   s.fake.printer.outcome = {true, false, "lp: printer on fire\n"};
   s.report_exists(padded("REPORT.TXT"));
@@ -238,10 +205,10 @@ class StandInSpoolerTest : public PrintReportTest {
  protected:
   void SetUp() override {
     PrintReportTest::SetUp();
-    fs::create_directory(folder_ / "bin");
+    fs::create_directory(folder.path() / "bin");
     const char* path = std::getenv("PATH");
     old_path_ = path ? std::optional<std::string>(path) : std::nullopt;
-    const std::string new_path = (folder_ / "bin").string() + (path ? ":" + std::string(path) : "");
+    const std::string new_path = (folder.path() / "bin").string() + (path ? ":" + std::string(path) : "");
     ::setenv("PATH", new_path.c_str(), 1);
   }
   void TearDown() override {
@@ -251,16 +218,16 @@ class StandInSpoolerTest : public PrintReportTest {
   }
   // `body` runs after the arguments are kept; it reads the job or not.
   void install_lp(const std::string& body) {
-    const fs::path lp = folder_ / "bin" / "lp";
-    write_file(lp,
+    const fs::path lp = folder.path() / "bin" / "lp";
+    write_bytes(lp,
                "#!/bin/sh\n"
                "here=$(dirname \"$0\")/..\n"
                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$here/args\"\n" +
                    body);
     ::chmod(lp.c_str(), 0755);
   }
-  std::string args() const { return read_file(folder_ / "args"); }
-  std::string job() const { return read_file(folder_ / "job"); }
+  std::string args() const { return read_bytes(folder.path() / "args"); }
+  std::string job() const { return read_bytes(folder.path() / "job"); }
 
   std::optional<std::string> old_path_;
 };
@@ -347,7 +314,7 @@ TEST_F(StandInSpoolerTest, ACommandThatCannotBeStartedIsNotStarted) {
 
 TEST_F(StandInSpoolerTest, TheProgramPrintsThroughTheSpoolerAndReportsItsFailure) {
   const std::string report = report_fixture();
-  write_file("REPORT.TXT", report);
+  write_bytes("REPORT.TXT", report);
   {
     install_lp(keeps_the_job);
     SpoolerPrinter spooler;

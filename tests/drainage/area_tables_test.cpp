@@ -21,11 +21,11 @@ using RunoffTablesTest = DrainageScreenTest;
 
 TEST_F(RunoffTablesTest, ANewTableShowsOnlyItsEntryRowAndAcceptDoesNothing) {
   open_runoff_tables();
-  const std::size_t fresh = next_wait();
+  const std::size_t fresh = next_key();
   press({space});
-  const std::size_t after_accept = next_wait();
+  const std::size_t after_accept = next_key();
   press({esc});
-  const std::size_t post = next_wait();
+  const std::size_t post = next_key();
   run();
 
   const Console& table = screen_before_key(fresh);
@@ -49,7 +49,7 @@ TEST_F(RunoffTablesTest, ANewTableShowsOnlyItsEntryRowAndAcceptDoesNothing) {
 TEST_F(RunoffTablesTest, TypingPositiveAreaAndCoefficientIntoTheEntryRowAddsARow) {
   open_runoff_tables();
   type_table_row("Grass", "10", ".3");
-  const std::size_t after_row = next_wait();
+  const std::size_t after_row = next_key();
   press({esc, esc});
   run();
 
@@ -78,7 +78,7 @@ class EntryRowTest : public DrainageScreenTest, public ::testing::WithParamInter
 TEST_P(EntryRowTest, AnAreaOrCoefficientThatIsNotPositiveLeavesTheEntryRow) {
   open_runoff_tables();
   type_table_row("Grass", GetParam().area, GetParam().c);
-  const std::size_t after_row = next_wait();
+  const std::size_t after_row = next_key();
   press({esc, esc});
   run();
   EXPECT_EQ(ctx.inputs.pre_areas.row_count, 1);
@@ -104,12 +104,7 @@ TEST_F(RunoffTablesTest, AcceptShowsTheTotalsAndStoresThemIntoTheProject) {
   open_runoff_tables();
   type_table_row("Meadow", "10", ".3");
   type_table_row("Paving", "30", ".9");
-  press({space});
-  const std::size_t totals = next_wait();
-  press({space});
-  const std::size_t post = next_wait();
-  press({esc, esc});
-  run();
+  const auto [totals, post] = accept_and_run({space});
 
   const Console& screen = screen_before_key(totals);
   EXPECT_EQ(text_at(screen, 23, 6, 60), "TOTAL AREA =  40.00 ACRES; AVERAGE RUNOFF COEFFICIENT = 0.75") << dump(screen);
@@ -146,11 +141,8 @@ TEST_F(RunoffTablesTest, TheEntryRowIsShownAndCountsInTheTotals) {
   pre.row(1) = AreaRow{padded("Grass"), "       10", "   .3"};
   pre.row(2) = AreaRow{padded("Entry"), "       30", "    0"};  // no c: not a filled row
   open_runoff_tables();
-  const std::size_t table = next_wait();
-  press({space});
-  const std::size_t totals = next_wait();
-  press({space, esc, esc});
-  run();
+  const std::size_t table = next_key();
+  const std::size_t totals = accept_and_run({space}).first;
   EXPECT_EQ(text_at(screen_before_key(table), 11, 4, 59), padded("Entry") + " " + "       30" + "    " + "    0")
       << dump(screen_before_key(table));
   EXPECT_EQ(text_at(screen_before_key(totals), 23, 6, 60),
@@ -163,11 +155,8 @@ TEST_F(RunoffTablesTest, TheEntryRowIsShownAndCountsInTheTotals) {
 TEST_F(RunoffTablesTest, ElevenRowsFillTheTable) {
   open_runoff_tables();
   for (int k = 1; k <= 12; ++k) type_table_row("Row " + std::to_string(k), std::to_string(k), k < 12 ? ".5" : ".8");
-  const std::size_t full = next_wait();
-  press({space});
-  const std::size_t totals = next_wait();
-  press({space, esc, esc});
-  run();
+  const std::size_t full = next_key();
+  const std::size_t totals = accept_and_run({space}).first;
   EXPECT_EQ(ctx.inputs.pre_areas.row_count, 12);
   const Console& screen = screen_before_key(full);
   EXPECT_EQ(marker_row(screen), 21) << dump(screen);
@@ -200,9 +189,9 @@ TEST_F(RunoffTablesTest, EscOnThePredevelopmentTableChangesNothingAndOpensThePos
   ctx.inputs.pre_runoff_coefficient = ".5";
   program.drainage.pre_totals = AreaTotals{7, 0.5f};
   open_runoff_tables();
-  const std::size_t pre_table = next_wait();
+  const std::size_t pre_table = next_key();
   press({esc});
-  const std::size_t post = next_wait();
+  const std::size_t post = next_key();
   press({esc, esc});
   run();
 
@@ -224,12 +213,7 @@ TEST_F(RunoffTablesTest, AcceptWithEveryAreaClearedDividesByZeroAndBringsTheTabl
   type_table_row("Grass", "10", ".3");
   // Row 10 again: its area cleared, the other cells kept.
   press({up, enter, enter, del, del, enter, enter});
-  press({space});
-  const std::size_t error_box = next_wait();
-  press({space});
-  const std::size_t reopened = next_wait();
-  press({esc, esc});
-  run();
+  const auto [error_box, reopened] = accept_and_run({space});
 
   const Console& box = screen_before_key(error_box);
   EXPECT_EQ(text_at(box, 21, 3, 67), "E R R O R : A run-time error [code: 11 ] has occured in KOVRIL.EXE.")

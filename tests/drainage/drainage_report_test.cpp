@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "drainage/drainage_screens.h"
 
@@ -24,7 +25,7 @@ class DrainageReportTest : public DrainageScreenTest {
     press({space, space, esc});
     run();
     EXPECT_EQ(ctx.shell.report_written, 1);
-    return report_lines(read_file(written_as));
+    return report_lines(read_bytes(written_as));
   }
 };
 
@@ -58,23 +59,23 @@ int page_count(const std::vector<std::string>& lines) {
 
 TEST_F(DrainageReportTest, AnOlderFileIsReplacedEvenAfterAReportWasWritten) {
   // A longer file, as a detention report appended to an earlier one leaves it.
-  write_file("REPORT.TXT", std::string(20000, '#') + "\r\n\fOLD DETENTION REPORT\r\n");
+  write_bytes("REPORT.TXT", std::string(20000, '#') + "\r\n\fOLD DETENTION REPORT\r\n");
   ctx.shell.report_written = 1;
   compute();
-  expect_report_like_fixture(read_file("REPORT.TXT"), "worked_example_report.txt");
+  expect_report_like_fixture(read_bytes("REPORT.TXT"), "worked_example_report.txt");
 }
 
 TEST_F(DrainageReportTest, AFileNamedInAnotherCaseIsReplacedUnderItsOwnName) {
-  write_file("report.txt", "OLD REPORT\r\n");
+  write_bytes("report.txt", "OLD REPORT\r\n");
   compute("report.txt");
-  EXPECT_FALSE(file_exists("REPORT.TXT"));
-  expect_report_like_fixture(read_file("report.txt"), "worked_example_report.txt");
+  EXPECT_FALSE(std::filesystem::exists("REPORT.TXT"));
+  expect_report_like_fixture(read_bytes("report.txt"), "worked_example_report.txt");
 }
 
 TEST_F(DrainageReportTest, EachLaterPageStartsWithAFormFeedDirectlyBeforeItsBanner) {
   add_rows(ctx.inputs.pre_areas, {row("Grass", "1", ".3")});
   const std::vector<std::string> lines = compute();
-  const std::string bytes = read_file("REPORT.TXT");
+  const std::string bytes = read_bytes("REPORT.TXT");
   EXPECT_NE(bytes.front(), '\f');
   std::vector<std::size_t> feeds;
   for (std::size_t at = bytes.find('\f'); at != std::string::npos; at = bytes.find('\f', at + 1)) feeds.push_back(at);

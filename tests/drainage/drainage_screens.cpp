@@ -4,12 +4,6 @@
 
 namespace kovril::test::drainage {
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text);
-  out.resize(std::max(width, out.size()), ' ');
-  return out;
-}
-
 std::string right_aligned(std::string_view text, std::size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
 }
@@ -61,18 +55,19 @@ void DrainageScreenTest::type_flows_form(const FlowsFormKeys& keys) {
   if (keys.curve_files.size() < 6) press({enter});
 }
 
+std::pair<std::size_t, std::size_t> DrainageScreenTest::accept_and_run(std::initializer_list<Key> then) {
+  const std::size_t after_accept = press({space}) + 1;
+  const std::size_t after_then = press(then) + then.size();
+  press({esc, esc});
+  run();
+  return {after_accept, after_then};
+}
+
 int marker_row(const Console& screen) {
   int found = 0;
   for (int row = 3; row <= 23; ++row)
     if (screen.at(row, 3).ch == 0x10) found = found ? -1 : row;
   return found;
-}
-
-bool same_cells(const Console& a, const Console& b) {
-  for (int row = 1; row <= Console::rows; ++row)
-    for (int column = 1; column <= Console::columns; ++column)
-      if (!(a.at(row, column) == b.at(row, column))) return false;
-  return true;
 }
 
 std::vector<std::string> report_lines(const std::string& bytes) {
@@ -107,7 +102,7 @@ std::string masked(const std::string& line) {
 
 void expect_report_like_fixture(const std::string& report, const std::string& fixture) {
   const std::vector<std::string> actual = report_lines(report);
-  const std::vector<std::string> expected = report_lines(read_file(fixture_path(fixture)));
+  const std::vector<std::string> expected = report_lines(read_bytes(fixture_path(fixture)));
   for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
     const std::string a = i < actual.size() ? masked(actual[i]) : "(no line)";
     const std::string e = i < expected.size() ? masked(expected[i]) : "(no line)";

@@ -4,16 +4,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program_fixture.h"
-#include "drainage/temp_folder.h"
 
 namespace kovril::test::drainage {
 
 inline const std::string blanks40(40, ' ');
-// A text as an edit leaves it: blank-filled to `width`.
-std::string padded(std::string_view text, std::size_t width = 40);
 // A table's number cell as stored: right-aligned by blanks in `width`.
 std::string right_aligned(std::string_view text, std::size_t width);
 // The value column of a form row as "[None]" shows it.
@@ -34,16 +32,8 @@ FlowsFormKeys worked_example_keys();
 // The same inputs set directly, blank-filled as the form's edits leave them.
 void set_worked_example(ProjectInputs& inputs);
 
-class DrainageScreenTest : public ProgramTest {
+class DrainageScreenTest : public ProgramInFolderTest {
  protected:
-  void SetUp() override { folder_.emplace(); }
-  void TearDown() override { folder_.reset(); }
-
-  // Which of the kept screens is the one the user sees when the key pushed
-  // next is read (screens[i] is the screen before key i).
-  std::size_t next_wait() const { return fake.keyboard.remaining(); }
-
-  void press(std::initializer_list<Key> keys) { fake.press(keys); }
   // Types `text` into the field being edited and ends the edit with ENTER.
   void enter_text(std::string_view text) {
     fake.type(text);
@@ -64,17 +54,15 @@ class DrainageScreenTest : public ProgramTest {
   void type_table_row(std::string_view description, std::string_view area, std::string_view c);
   // Rows 6 to 18 of the flows form from the highlight on row 6.
   void type_flows_form(const FlowsFormKeys& keys);
-
- private:
-  std::optional<TempFolder> folder_;
+  // SPACE (Accept), then the keys `then`, ESC twice to leave, and the run.
+  // Returns the indexes of the keys read right after Accept and right after
+  // `then`.
+  std::pair<std::size_t, std::size_t> accept_and_run(std::initializer_list<Key> then = {});
 };
 
 // The row of the navigator's marker in column 3 of the work area: 0 when
 // there is none, -1 when there are several.
 int marker_row(const Console& screen);
-
-// True when both screens hold the same characters in the same colours.
-bool same_cells(const Console& a, const Console& b);
 
 // The report file cut into its lines at CR LF; fails the test on a lone CR or LF.
 std::vector<std::string> report_lines(const std::string& bytes);

@@ -34,34 +34,16 @@ void expect_form_as_typed(const Console& screen) {
     EXPECT_EQ(text_at(screen, 6 + i, 40, 40), values[i]) << "row " << 6 + i << "\n" << dump(screen);
 }
 
-struct Run {
-  std::string text;
-  int fg;
-};
-void expect_runs(const Console& screen, int row, int column, std::initializer_list<Run> runs) {
-  for (const Run& run : runs) {
-    const int length = static_cast<int>(run.text.size());
-    EXPECT_EQ(text_at(screen, row, column, length), run.text) << "row " << row << "\n" << dump(screen);
-    EXPECT_TRUE(colours_are(screen, row, column, length, run.fg, 4)) << "row " << row << " column " << column;
-    column += length;
-  }
-}
-
 TEST_F(FlowsFailureTest, AMissingCurveFileIsNamedAndTheFormComesBackAsTyped) {
   FlowsFormKeys keys = worked_example_keys();
   keys.curve_files = {"nosuch.id"};
   open_flows_form();
   type_flows_form(keys);
-  press({space});
-  const std::size_t error_box = next_wait();
-  press({space});
-  const std::size_t form = next_wait();
-  press({esc, esc});
-  run();
+  const auto [error_box, form] = accept_and_run({space});
 
   const Console& box = screen_before_key(error_box);
-  expect_runs(box, 21, 3, {{"E R R O R : ", 0}, {"NOSUCH.ID", 15}, {" not found!", 7}});
-  expect_runs(box, 22, 15, {{"Check input filename for typing errors.", 7}});
+  expect_box_runs(box, 21, 3, {{"E R R O R : ", 0}, {"NOSUCH.ID", 15}, {" not found!", 7}});
+  expect_box_runs(box, 22, 15, {{"Check input filename for typing errors.", 7}});
   ASSERT_EQ(fake.speaker.tones.size(), 1u);
   EXPECT_EQ(fake.speaker.tones[0], (RecordingSpeaker::Tone{800, 2}));
   EXPECT_EQ(ctx.shell.error_file_name, "NOSUCH.ID");
@@ -79,12 +61,7 @@ TEST_F(FlowsFailureTest, AReportFileThatCannotBeCreatedGoesThroughTheFileAccessT
   set_worked_example(ctx.inputs);
   ctx.inputs.report_file = padded("NO_FOLDER/REPORT.TXT");
   open_flows_form();
-  press({space});
-  const std::size_t error_box = next_wait();
-  press({space});
-  const std::size_t form = next_wait();
-  press({esc, esc});
-  run();
+  const auto [error_box, form] = accept_and_run({space});
 
   const Console& box = screen_before_key(error_box);
   EXPECT_EQ(ctx.shell.error_file_name, "NO_FOLDER/REPORT.TXT");
@@ -105,13 +82,10 @@ TEST_F(FlowsFailureTest, AReportFileInAMissingFolderIsReportedAsPathNotFound) {
   set_worked_example(ctx.inputs);
   ctx.inputs.report_file = padded("NO_FOLDER/REPORT.TXT");
   open_flows_form();
-  press({space});
-  const std::size_t error_box = next_wait();
-  press({space, esc, esc});
-  run();
+  const std::size_t error_box = accept_and_run({space}).first;
   const Console& box = screen_before_key(error_box);
-  expect_runs(box, 21, 3, {{"E R R O R : ", 0}, {"Path not found!", 7}});
-  expect_runs(box, 22, 15, {{"Cannot access ", 7}, {"NO_FOLDER/REPORT.TXT", 15}, {".", 7}});
+  expect_box_runs(box, 21, 3, {{"E R R O R : ", 0}, {"Path not found!", 7}});
+  expect_box_runs(box, 22, 15, {{"Cannot access ", 7}, {"NO_FOLDER/REPORT.TXT", 15}, {".", 7}});
 }
 
 struct BadValueCase {
@@ -127,21 +101,16 @@ class BadValueTest : public FlowsFailureTest, public ::testing::WithParamInterfa
 TEST_P(BadValueTest, IsReportedByTheGeneralTrapBeforeTheReportIsWritten) {
   set_worked_example(ctx.inputs);
   ctx.inputs.*GetParam().field = padded(GetParam().value);
-  write_file("REPORT.TXT", "EARLIER REPORT\r\n");
+  write_bytes("REPORT.TXT", "EARLIER REPORT\r\n");
   open_flows_form();
-  press({space});
-  const std::size_t error_box = next_wait();
-  press({space});
-  const std::size_t form = next_wait();
-  press({esc, esc});
-  run();
+  const auto [error_box, form] = accept_and_run({space});
 
   const Console& box = screen_before_key(error_box);
   const std::string code = "[code: " + std::to_string(GetParam().code) + " ]";
-  expect_runs(box, 21, 3,
+  expect_box_runs(box, 21, 3,
               {{"E R R O R : ", 0}, {"A run-time error ", 7}, {code, 15}, {" has occured in KOVRIL.EXE.", 7}});
   EXPECT_EQ(text_at(box, 8, 4, 30), "                  EXISTING   D") << "the table heads are shown";
-  EXPECT_EQ(read_file("REPORT.TXT"), "EARLIER REPORT\r\n");
+  EXPECT_EQ(read_bytes("REPORT.TXT"), "EARLIER REPORT\r\n");
   EXPECT_EQ(text_at(screen_before_key(form), 4, 4, 9), "T I M E  ") << dump(screen_before_key(form));
   EXPECT_EQ(ctx.shell.screen_id, 1);
   EXPECT_EQ(ctx.shell.report_written, 0);
@@ -163,31 +132,25 @@ TEST_F(FlowsFailureTest, ASecondCurveMissingKeepsWhatTheFirstWrote) {
   ctx.inputs.id_curve_file(2) = padded("MISSING.ID");
   ctx.inputs.id_curve_file_count = 2;
   open_flows_form();
-  press({space});
-  const std::size_t error_box = next_wait();
-  press({space, esc, esc});
-  run();
+  const std::size_t error_box = accept_and_run({space}).first;
 
-  expect_runs(screen_before_key(error_box), 21, 3, {{"E R R O R : ", 0}, {"MISSING.ID", 15}, {" not found!", 7}});
+  expect_box_runs(screen_before_key(error_box), 21, 3, {{"E R R O R : ", 0}, {"MISSING.ID", 15}, {" not found!", 7}});
   EXPECT_EQ(text_at(screen_before_key(error_box), 12, 6, 14), "          TEST");
   EXPECT_EQ(ctx.inputs.max_release_rate, "1.180531");
   EXPECT_EQ(ctx.inputs.time_of_concentration, "9.83833");
   EXPECT_EQ(ctx.shell.report_written, 0);
 
   // Page 1 of the worked example with its one line, and nothing after it.
-  expect_report_like_fixture(read_file("REPORT.TXT"), "worked_example_page_1.txt");
+  expect_report_like_fixture(read_bytes("REPORT.TXT"), "worked_example_page_1.txt");
 }
 
 TEST_F(FlowsFailureTest, ACurveBeyondItsLastDurationRaisesCodeFive) {
   set_worked_example(ctx.inputs);
-  write_file("short.id", "SHORT\r\n4, 8\r\n8, 6\r\n16, 4\r\n");  // ends before the existing 17.0 minutes
+  write_bytes("short.id", "SHORT\r\n4, 8\r\n8, 6\r\n16, 4\r\n");  // ends before the existing 17.0 minutes
   ctx.inputs.id_curve_file(1) = padded("SHORT.ID");
   open_flows_form();
-  press({space});
-  const std::size_t error_box = next_wait();
-  press({space, esc, esc});
-  run();
-  expect_runs(screen_before_key(error_box), 21, 3, {{"E R R O R : ", 0}, {"A run-time error ", 7}, {"[code: 5 ]", 15}});
+  const std::size_t error_box = accept_and_run({space}).first;
+  expect_box_runs(screen_before_key(error_box), 21, 3, {{"E R R O R : ", 0}, {"A run-time error ", 7}, {"[code: 5 ]", 15}});
   EXPECT_EQ(ctx.shell.report_written, 0);
   EXPECT_EQ(ctx.inputs.max_release_rate, "");
 }
@@ -197,10 +160,10 @@ TEST_F(FlowsFailureTest, ACorruptedCurveCanBeReadOnceItIsPutRight) {
   copy_fixture("id_test_blank_line.txt", "test.id");
   open_flows_form();
   press({space});
-  const std::size_t error_box = next_wait();
+  const std::size_t error_box = next_key();
   press({space});  // the form comes back; the file is put right meanwhile
   press({space});
-  const std::size_t results = next_wait();
+  const std::size_t results = next_key();
   press({space, esc});
   program.actions.input_screens[1] = [inner = program.actions.input_screens[1]](Program& p) {
     if (p.ctx.shell.recovering == 1) copy_fixture("id_test.txt", "test.id");
@@ -208,9 +171,9 @@ TEST_F(FlowsFailureTest, ACorruptedCurveCanBeReadOnceItIsPutRight) {
   };
   run();
 
-  expect_runs(screen_before_key(error_box), 21, 3,
+  expect_box_runs(screen_before_key(error_box), 21, 3,
               {{"E R R O R : ", 0}, {"TEST.ID", 15}, {" appears to be corrupted!", 7}});
-  expect_runs(screen_before_key(error_box), 22, 15, {{"Check for bad data or blank lines at end of file.", 7}});
+  expect_box_runs(screen_before_key(error_box), 22, 15, {{"Check for bad data or blank lines at end of file.", 7}});
   EXPECT_EQ(text_at(screen_before_key(results), 12, 6, 14), "          TEST") << dump(screen_before_key(results));
   EXPECT_EQ(ctx.shell.report_written, 1);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "drainage/drainage_screens.h"
 
 namespace kovril::test::drainage {
@@ -17,7 +19,7 @@ TEST_F(FlowsFormTest, OpeningShowsTheLabelsAndTheValuesAsStored) {
   ctx.inputs.id_curve_file(1) = "FIRST.ID";
   ctx.inputs.id_curve_file(2) = "SECOND.ID";
   open_flows_form();
-  const std::size_t form = next_wait();
+  const std::size_t form = next_key();
   press({esc, esc});
   run();
 
@@ -74,7 +76,7 @@ TEST_F(FlowsFormTest, EditsAreStoredBlankFilledAndShownByTheirRowsRule) {
     press({enter});
     enter_text(c.typed);
   }
-  const std::size_t after = next_wait();
+  const std::size_t after = next_key();
   press({esc, esc});
   run();
 
@@ -97,7 +99,7 @@ TEST_F(FlowsFormTest, ABlankJobDescriptionOrReportNameShowsAsNone) {
   press({enter, enter});
   press_del(7);
   press({enter});
-  const std::size_t after = next_wait();
+  const std::size_t after = next_key();
   press({esc, esc});
   run();
   EXPECT_EQ(value_at(screen_before_key(after), 6), none_shown) << dump(screen_before_key(after));
@@ -119,11 +121,11 @@ TEST_F(FlowsFormTest, ClearingANameMovesTheNamesBelowUpAndEditsTheOneMovedUp) {
   press({enter});  // the walk starts on A
   press({enter});  // A confirmed: B is edited
   press({del, enter});  // B cleared: C moves up and is edited in its place
-  const std::size_t editing_c = next_wait();
+  const std::size_t editing_c = next_key();
   press({enter});  // C confirmed: slot 3, now empty, is edited
-  const std::size_t editing_slot_3 = next_wait();
+  const std::size_t editing_slot_3 = next_key();
   press({enter});  // left empty: the walk ends
-  const std::size_t after = next_wait();
+  const std::size_t after = next_key();
   press({esc, esc});
   run();
 
@@ -158,7 +160,7 @@ TEST_F(FlowsFormTest, ClearingTheOnlyNameLeavesNoneAndNoFiles) {
   press({enter});
   press_del(7);
   press({enter});
-  const std::size_t after = next_wait();
+  const std::size_t after = next_key();
   press({esc, esc});
   run();
   const Console& screen = screen_before_key(after);
@@ -174,7 +176,7 @@ TEST_F(FlowsFormTest, ClearingTheFirstNameEditsTheSecondInItsPlace) {
   open_flows_form();
   move_down(12);  // to the curve list on row 18
   press({enter, del, enter});
-  const std::size_t editing_b = next_wait();
+  const std::size_t editing_b = next_key();
   press({enter, enter});
   run();
   const Console& screen = screen_before_key(editing_b);
@@ -190,7 +192,7 @@ TEST_F(FlowsFormTest, SixNamesEndTheWalkWithoutASeventhEdit) {
   move_down(12);  // to the curve list on row 18
   press({enter});
   for (const char* name : {"a.id", "b.id", "c.id", "d.id", "e.id", "f.id"}) enter_text(name);
-  const std::size_t after = next_wait();
+  const std::size_t after = next_key();
   press({esc, esc});
   run();
   const Console& screen = screen_before_key(after);
@@ -233,14 +235,10 @@ TEST_P(IncompleteFormTest, AcceptDoesNothing) {
   ctx.inputs.*GetParam().field = GetParam().value;
   open_flows_form();
   move_down(4);
-  const std::size_t before = next_wait();
-  press({space});
-  const std::size_t after = next_wait();
-  press({esc, esc});
-  run();
-  EXPECT_TRUE(same_cells(screen_before_key(before), screen_before_key(after))) << dump(screen_before_key(after));
+  const std::size_t after = accept_and_run().first;
+  EXPECT_TRUE(same_cells(screen_before_key(after - 1), screen_before_key(after))) << dump(screen_before_key(after));
   EXPECT_EQ(marker_row(screen_before_key(after)), 10);
-  EXPECT_FALSE(file_exists("REPORT.TXT"));
+  EXPECT_FALSE(std::filesystem::exists("REPORT.TXT"));
   EXPECT_EQ(ctx.shell.report_written, 0);
   EXPECT_EQ(ctx.inputs.time_of_concentration, "");
 }
@@ -262,13 +260,9 @@ TEST_F(FlowsFormTest, AcceptDoesNothingWithoutACurveFile) {
   set_worked_example(ctx.inputs);
   ctx.inputs.id_curve_file(1) = blanks40;
   open_flows_form();
-  const std::size_t before = next_wait();
-  press({space});
-  const std::size_t after = next_wait();
-  press({esc, esc});
-  run();
-  EXPECT_TRUE(same_cells(screen_before_key(before), screen_before_key(after))) << dump(screen_before_key(after));
-  EXPECT_FALSE(file_exists("REPORT.TXT"));
+  const std::size_t after = accept_and_run().first;
+  EXPECT_TRUE(same_cells(screen_before_key(after - 1), screen_before_key(after))) << dump(screen_before_key(after));
+  EXPECT_FALSE(std::filesystem::exists("REPORT.TXT"));
 }
 
 TEST_F(FlowsFormTest, AcceptComputesWithEveryChannelFieldEmpty) {
@@ -279,7 +273,7 @@ TEST_F(FlowsFormTest, AcceptComputesWithEveryChannelFieldEmpty) {
     ctx.inputs.*field = "";
   open_flows_form();
   press({space});
-  const std::size_t results = next_wait();
+  const std::size_t results = next_key();
   press({space, esc});
   run();
 
@@ -289,7 +283,7 @@ TEST_F(FlowsFormTest, AcceptComputesWithEveryChannelFieldEmpty) {
   EXPECT_EQ(program.drainage.flow_results.travel_time, 0);
   EXPECT_EQ(program.drainage.flow_results.channel_velocity, 0);
   EXPECT_EQ(ctx.shell.report_written, 1);
-  const std::string report = read_file("REPORT.TXT");
+  const std::string report = read_bytes("REPORT.TXT");
   EXPECT_NE(report.find("   Length of channel flow =    0.0 feet\r\n"), std::string::npos);
   EXPECT_NE(report.find("   Average channel velocity =  0.00 ft/sec\r\n"), std::string::npos);
   EXPECT_NE(report.find("   Time of travel =   0.0 minutes\r\n"), std::string::npos);

@@ -9,16 +9,16 @@
 #include <optional>
 
 #include "app/program.h"
-#include "drainage/temp_folder.h"
 #include "support/fake_platform.h"
+#include "support/work_folder.h"
 
 namespace kovril::test::drainage {
 namespace {
 
 class IdCurveTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.emplace(); }
-  void TearDown() override { folder_.reset(); }
+  void SetUp() override { folder.enter(); }
+  void TearDown() override { folder.leave(); }
 
   // Reads `name` as the file of slot 1; the code of the run-time error, if any.
   std::optional<ErrorCode> read(const std::string& name) {
@@ -44,9 +44,7 @@ class IdCurveTest : public ::testing::Test {
   FakePlatform fake;
   Context ctx{fake.platform};
   IdCurve curve;
-
- private:
-  std::optional<TempFolder> folder_;
+  WorkFolder folder;
 };
 
 TEST_F(IdCurveTest, TheTestCurveReadsWhateverItsLineEnds) {
@@ -150,16 +148,16 @@ TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
   std::string pairs_500 = "500 PAIRS\r\n", pairs_501 = "501 PAIRS\r\n";
   for (int minute = 1; minute <= 500; ++minute) pairs_500 += std::to_string(minute) + ", 1\r\n";
   for (int minute = 0; minute <= 500; ++minute) pairs_501 += std::to_string(minute) + ", 1\r\n";
-  write_file("pairs_500.id", pairs_500);
-  write_file("pairs_501.id", pairs_501);
+  write_bytes("pairs_500.id", pairs_500);
+  write_bytes("pairs_501.id", pairs_501);
   copy_fixture("id_test_blank_line.txt", "blank_line.id");
   copy_fixture("id_duration_501.txt", "duration_501.id");
   copy_fixture("id_negative_duration.txt", "negative.id");
-  write_file("blank_line_lf.id", "TEST\n4, 8\n8, 6\n\n");
-  write_file("blanks_line.id", "TEST\r\n4, 8\r\n8, 6\r\n   \r\n");
-  write_file("no_intensity.id", "TEST\r\n4, 8\r\n8\r\n");
-  write_file("empty.id", "");
-  write_file("huge.id", "TEST\r\n4, 1E39\r\n");
+  write_bytes("blank_line_lf.id", "TEST\n4, 8\n8, 6\n\n");
+  write_bytes("blanks_line.id", "TEST\r\n4, 8\r\n8, 6\r\n   \r\n");
+  write_bytes("no_intensity.id", "TEST\r\n4, 8\r\n8\r\n");
+  write_bytes("empty.id", "");
+  write_bytes("huge.id", "TEST\r\n4, 1E39\r\n");
 
   ASSERT_EQ(read("pairs_500.id"), std::nullopt);
   EXPECT_EQ(curve.pair_count, 500);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "drainage/drainage_screens.h"
 
@@ -55,9 +56,9 @@ TEST_F(WorkedExampleTest, TypedIntoTheFormItShowsItsFlowsAndWritesTheTwoPageRepo
   open_flows_form();
   type_flows_form(worked_example_keys());
   press({space});
-  const std::size_t results = next_wait();
+  const std::size_t results = next_key();
   press({space});
-  const std::size_t menu = next_wait();
+  const std::size_t menu = next_key();
   press({esc});
   run();
 
@@ -73,8 +74,8 @@ TEST_F(WorkedExampleTest, TypedIntoTheFormItShowsItsFlowsAndWritesTheTwoPageRepo
   EXPECT_EQ(highlighted_item(screen_before_key(menu)), 2) << dump(screen_before_key(menu));
   EXPECT_TRUE(fake.speaker.tones.empty());
 
-  ASSERT_TRUE(file_exists("REPORT.TXT"));
-  expect_report_like_fixture(read_file("REPORT.TXT"), "worked_example_report.txt");
+  ASSERT_TRUE(std::filesystem::exists("REPORT.TXT"));
+  expect_report_like_fixture(read_bytes("REPORT.TXT"), "worked_example_report.txt");
 }
 
 TEST_F(WorkedExampleTest, WithItsLandUseTablesTheReportHasAThirdPage) {
@@ -91,7 +92,7 @@ TEST_F(WorkedExampleTest, WithItsLandUseTablesTheReportHasAThirdPage) {
   keys.drainage_area = keys.pre_coefficient = keys.post_coefficient = std::nullopt;  // set by the tables
   type_flows_form(keys);
   press({space});
-  const std::size_t results = next_wait();
+  const std::size_t results = next_key();
   press({space, esc});
   run();
 
@@ -100,8 +101,8 @@ TEST_F(WorkedExampleTest, WithItsLandUseTablesTheReportHasAThirdPage) {
   EXPECT_EQ(ctx.inputs.post_runoff_coefficient, ".7");
   expect_result_screen(screen_before_key(results));
   EXPECT_EQ(ctx.inputs.time_of_concentration, "9.83833");
-  ASSERT_TRUE(file_exists("REPORT.TXT"));
-  expect_report_like_fixture(read_file("REPORT.TXT"), "worked_example_report_tables.txt");
+  ASSERT_TRUE(std::filesystem::exists("REPORT.TXT"));
+  expect_report_like_fixture(read_bytes("REPORT.TXT"), "worked_example_report_tables.txt");
 }
 
 TEST_F(WorkedExampleTest, TwoCurvesGiveTwoRowsAndTheReleaseRateOfTheFirst) {
@@ -112,7 +113,7 @@ TEST_F(WorkedExampleTest, TwoCurvesGiveTwoRowsAndTheReleaseRateOfTheFirst) {
   keys.curve_files = {"test.id", "storm.id"};
   type_flows_form(keys);
   press({space});
-  const std::size_t results = next_wait();
+  const std::size_t results = next_key();
   press({space, esc});
   run();
 
@@ -127,7 +128,7 @@ TEST_F(WorkedExampleTest, TwoCurvesGiveTwoRowsAndTheReleaseRateOfTheFirst) {
   EXPECT_EQ(ctx.inputs.max_release_rate_value, runoff_existing);
   EXPECT_EQ(ctx.inputs.time_of_concentration, "9.83833");
 
-  const std::string report = read_file("REPORT.TXT");
+  const std::string report = read_bytes("REPORT.TXT");
   EXPECT_NE(report.find(std::string("\r\n   ") + flow_row + "\r\n   " + second_row + "\r\n\f"), std::string::npos)
       << report;
   // Page 1 names the first curve file only.
@@ -146,7 +147,7 @@ TEST_F(WorkedExampleTest, SixCurvesFillRows12To17AndTheTimesFollowTwoRowsBelow) 
   open_flows_form();
   type_flows_form(keys);
   press({space});
-  const std::size_t results = next_wait();
+  const std::size_t results = next_key();
   press({space, esc});
   run();
 
@@ -157,7 +158,7 @@ TEST_F(WorkedExampleTest, SixCurvesFillRows12To17AndTheTimesFollowTwoRowsBelow) 
   EXPECT_EQ(text_at(screen, 20, 6, 39), "DEVELOPED TIME OF CONCENTRATION =   9.8");
   EXPECT_EQ(text_at(screen, 3, 2, 78), std::string(78, ' ')) << "nothing scrolled";
   EXPECT_EQ(text_at(screen, 8, 4, 30), "                  EXISTING   D");
-  const std::vector<std::string> lines = report_lines(read_file("REPORT.TXT"));
+  const std::vector<std::string> lines = report_lines(read_bytes("REPORT.TXT"));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("   ") + flow_row), 6);
 }
 

@@ -47,7 +47,12 @@ testing::AssertionResult shows_title(const TerminalSession& screen) {
 }  // namespace
 
 Launch kovril(int rows, int columns, std::string term) {
-  return Launch{{KOVRIL_PROGRAM}, rows, columns, std::move(term), {}};
+  Launch launch;
+  launch.argv = {KOVRIL_PROGRAM};
+  launch.rows = rows;
+  launch.columns = columns;
+  launch.term = std::move(term);
+  return launch;
 }
 
 const std::vector<Style>& legend() {

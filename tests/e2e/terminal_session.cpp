@@ -56,7 +56,8 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   return pointers;
 }
 
-[[noreturn]] void exec_child(char* const argv[], char* const envp[]) {
+// `folder`: nullptr to stay in this process's working folder.
+[[noreturn]] void exec_child(char* const argv[], char* const envp[], const char* folder) {
   // Ignored or blocked signals survive exec; the program must see the
   // dispositions a login shell would give it, whatever runs the tests.
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
@@ -65,11 +66,19 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (folder != nullptr && chdir(folder) != 0) {
+    const char message[] = "e2e: cannot enter the program's folder\r\n";
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(126);
+  }
   execve(argv[0], argv, envp);
   const char message[] = "e2e: cannot start the program\r\n";
   (void)!write(STDERR_FILENO, message, sizeof message - 1);
   _exit(127);
 }
+
+// What libvterm answers to the primary device-attributes query.
+constexpr std::string_view libvterm_attributes = "\033[?1;2c";
 
 std::runtime_error system_error(const char* what) {
   return std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -77,7 +86,7 @@ std::runtime_error system_error(const char* what) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const Launch& launch) {
+TerminalSession::TerminalSession(const Launch& launch) : device_attributes_(launch.device_attributes) {
   if (launch.argv.empty()) throw std::invalid_argument("Launch.argv is empty");
   std::vector<std::string> argv = launch.argv;
   Environment environment = child_environment(launch);
@@ -110,7 +119,9 @@ TerminalSession::TerminalSession(const Launch& launch) {
     vterm_free(vt_);
     throw system_error("forkpty");
   }
-  if (pid_ == 0) exec_child(argv_pointers.data(), envp_pointers.data());
+  if (pid_ == 0) {
+    exec_child(argv_pointers.data(), envp_pointers.data(), launch.folder.empty() ? nullptr : launch.folder.c_str());
+  }
 
   // Another session started later must not inherit this master.
   fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -210,7 +221,7 @@ void TerminalSession::read_output() {
   for (;;) {
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got > 0) {
-      vterm_input_write(vt_, buffer, static_cast<std::size_t>(got));
+      take_in(std::string_view(buffer, static_cast<std::size_t>(got)));
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
@@ -220,6 +231,30 @@ void TerminalSession::read_output() {
       return;
     }
   }
+}
+
+// A DCS string is held back until its ST has come, then kept and written to
+// the emulator whole: libvterm 0.1.4 hands its DCS handlers only the part of
+// a string that came in one write. An ESC at the end of what came is held
+// back as well, since a DCS may begin with it.
+void TerminalSession::take_in(std::string_view bytes) {
+  held_ += bytes;
+  std::string_view rest = held_;
+  for (;;) {
+    if (!rest.starts_with("\033P")) {
+      std::size_t start = rest.find("\033P");
+      if (start == std::string_view::npos) start = rest.ends_with('\033') ? rest.size() - 1 : rest.size();
+      vterm_input_write(vt_, rest.data(), start);
+      rest.remove_prefix(start);
+      if (!rest.starts_with("\033P")) break;
+    }
+    const std::size_t end = rest.find("\033\\", 2);
+    if (end == std::string_view::npos) break;
+    dcs_strings_.emplace_back(rest.substr(0, end + 2));
+    vterm_input_write(vt_, rest.data(), end + 2);
+    rest.remove_prefix(end + 2);
+  }
+  held_.erase(0, held_.size() - rest.size());
 }
 
 void TerminalSession::reap() {
@@ -385,7 +420,10 @@ int TerminalSession::on_bell(void* self) {
 void TerminalSession::on_output(const char* bytes, size_t length, void* self) {
   // Answers to the program's queries (cursor position, device attributes)
   // and keys encoded by press() travel back like typed input.
-  static_cast<TerminalSession*>(self)->send(std::string_view(bytes, length));
+  auto& session = *static_cast<TerminalSession*>(self);
+  const std::string_view answer(bytes, length);
+  const bool replaced = !session.device_attributes_.empty() && answer == libvterm_attributes;
+  session.send(replaced ? std::string_view(session.device_attributes_) : answer);
 }
 
 std::string describe_wait_status(int status) {

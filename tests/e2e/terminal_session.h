@@ -36,6 +36,12 @@ struct Launch {
   // LC_ALL is C.UTF-8, and LINES, COLUMNS, TMUX and STY are removed, since
   // each would change what a curses program draws.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  // The program's working folder; empty: this process's.
+  std::string folder;
+  // The terminal's answer to the primary device-attributes query (CSI c) in
+  // place of libvterm's own, "\033[?1;2c", which announces no graphics; empty
+  // keeps libvterm's.
+  std::string device_attributes;
 };
 
 // Colours as ANSI palette indices 0..15, or one of these two.
@@ -109,6 +115,8 @@ class TerminalSession {
   CursorView cursor() const;
   bool alt_screen() const { return alt_screen_; }
   int bell_count() const { return bells_; }
+  // Every DCS string the program has sent, whole, from its ESC P to its ST.
+  const std::vector<std::string>& dcs_strings() const { return dcs_strings_; }
   // Every row between bars, with the cursor, for failure messages.
   std::string screen_dump() const;
 
@@ -130,6 +138,7 @@ class TerminalSession {
   // takes in whatever came; false when there is nothing left to wait for.
   bool step(Clock::time_point deadline);
   void read_output();
+  void take_in(std::string_view bytes);
   void reap();
   bool finished() const { return output_closed_ && reaped(); }
 
@@ -146,6 +155,10 @@ class TerminalSession {
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool alt_screen_ = false;
   int bells_ = 0;
+
+  std::string device_attributes_;
+  std::vector<std::string> dcs_strings_;
+  std::string held_;  // output not yet handed to the emulator
 };
 
 std::string describe_wait_status(int status);

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,11 @@ namespace kovril::e2e {
 namespace {
 
 Launch shell(std::string script, int rows = 25, int columns = 80) {
-  return Launch{{"/bin/sh", "-c", std::move(script)}, rows, columns, "xterm-256color", {}};
+  Launch launch;
+  launch.argv = {"/bin/sh", "-c", std::move(script)};
+  launch.rows = rows;
+  launch.columns = columns;
+  return launch;
 }
 
 bool screen_contains(const TerminalSession& terminal, std::string_view text) {
@@ -178,6 +184,47 @@ TEST(TerminalSession, ResizeReachesTheProgramAndTheEmulator) {
   EXPECT_EQ(terminal.columns(), 80);
   terminal.send(key::enter);
   EXPECT_TRUE(terminal.wait_until([&] { return screen_contains(terminal, "25 80"); }, "25 80"));
+}
+
+TEST(TerminalSession, AnswersTheDeviceAttributesQueryAsLaunched) {
+  struct Case {
+    const char* what;
+    std::string attributes;  // Launch.device_attributes
+    const char* answer;      // as the script shows it, ESC as "E"
+  };
+  const Case cases[] = {
+      {"libvterm's own", "", "E[?1;2c"},
+      {"a sixel terminal's", "\033[?62;4;22c", "E[?62;4;22c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string length = std::to_string(std::string_view(c.answer).size());
+    Launch launch = shell("stty raw -echo; printf '\\033[c'; head -c " + length + " | tr '\\033' E");
+    launch.device_attributes = c.attributes;
+    TerminalSession terminal(launch);
+    ASSERT_TRUE(terminal.wait_exit().has_value()) << terminal.screen_dump();
+    EXPECT_TRUE(row_reads(terminal, 1, c.answer));
+  }
+}
+
+TEST(TerminalSession, HandsOverDcsStringsWholeThoughTheyComeInPieces) {
+  // The first string's ST is split between two writes after its ESC, the
+  // second string's ESC P after the ESC.
+  TerminalSession terminal(shell(
+      "printf '\\033Pq#0;2;0;0;0'; sleep 0.1; printf '#0~~\\033'; sleep 0.1; "
+      "printf '\\\\after\\033'; sleep 0.1; printf 'P1|x\\033\\\\'"));
+  ASSERT_TRUE(terminal.wait_exit().has_value());
+  EXPECT_EQ(terminal.dcs_strings(),
+            (std::vector<std::string>{"\033Pq#0;2;0;0;0#0~~\033\\", "\033P1|x\033\\"}));
+  EXPECT_TRUE(row_reads(terminal, 1, "after"));
+}
+
+TEST(TerminalSession, StartsTheProgramInTheFolderLaunched) {
+  Launch launch = shell("pwd");
+  launch.folder = "/";
+  TerminalSession terminal(launch);
+  ASSERT_TRUE(terminal.wait_exit().has_value());
+  EXPECT_TRUE(row_reads(terminal, 1, "/"));
 }
 
 TEST(TerminalSession, CpuTicksGrowWhileTheProgramIsBusy) {

@@ -36,7 +36,7 @@ TEST_P(GoldenPlot, MatchesItsPicture) {
   ctx.inputs.max_release_rate_value = golden.release;
   plot(golden.item, golden.display, fixture_run());
   const IndexedImage actual = image_of(screen);
-  const std::string path = data_path(golden.file);
+  const std::string path = fixture_path(golden.file);
   if (std::getenv("KOVRIL_UPDATE_GOLDEN") != nullptr) {
     write_png(path, actual);
     GTEST_SKIP() << "wrote " << path;

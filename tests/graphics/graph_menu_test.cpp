@@ -109,10 +109,7 @@ TEST_F(GraphMenuTest, PlotErrorsComeBackInTextModeToTheMainMenuWithItemFive) {
     platform.press({enter, down, down, down, down, enter});
     for (int i = 1; i < c.graph; ++i) platform.press({down});
     platform.press({enter, space, esc});
-    try {
-      run_program(p);
-    } catch (const KeysExhausted&) {
-    }
+    run_scripted(p);
     const std::size_t box_wait = first_graph_wait + static_cast<std::size_t>(c.graph);
     const Console& box = platform.keyboard.screens.at(box_wait);
     EXPECT_EQ(platform.keyboard.graphics_screens.at(box_wait).mode(), GraphicsMode::Text) << c.what;

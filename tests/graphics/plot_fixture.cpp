@@ -21,14 +21,12 @@ RoutingResults results_of(const std::vector<RoutingRecord>& records) {
   return results;
 }
 
-std::string data_path(const std::string& name) { return std::string(KOVRIL_TEST_DATA) + "/" + name; }
-
 RoutingResults fixture_run(float interval) {
   FakePlatform fake;
   Context ctx(fake.platform);
-  ctx.inputs.hydrograph_file = data_path("graphics_inflow.txt");
-  ctx.inputs.stage_storage_file = data_path("graphics_storage.txt");
-  ctx.inputs.stage_discharge_file = data_path("graphics_discharge.txt");
+  ctx.inputs.hydrograph_file = fixture_path("graphics_inflow.txt");
+  ctx.inputs.stage_storage_file = fixture_path("graphics_storage.txt");
+  ctx.inputs.stage_discharge_file = fixture_path("graphics_discharge.txt");
   RoutingState state;
   read_hydrograph_file(ctx, state.hydrograph);
   read_stage_storage_file(ctx, state.stage_storage);

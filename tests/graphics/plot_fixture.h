@@ -10,6 +10,7 @@
 #include "graphics/graphs.h"
 #include "graphics/png_file.h"
 #include "support/fake_platform.h"
+#include "support/work_folder.h"
 
 namespace kovril::test {
 
@@ -21,8 +22,6 @@ RoutingResults results_of(const std::vector<RoutingRecord>& records);
 RoutingResults fixture_run(float interval = 1);
 
 IndexedImage image_of(const GraphicsScreen& screen);
-
-std::string data_path(const std::string& name);
 
 class PlotTest : public ::testing::Test {
  protected:

@@ -22,11 +22,6 @@ const char* const labels[] = {
     "Runoff coefficient:",
 };
 
-std::string padded(std::string text, std::size_t width = 40) {
-  text.resize(width, ' ');
-  return text;
-}
-
 using InflowFormTest = RationalScreenTest;
 
 TEST_F(InflowFormTest, OpeningShowsNoneOnlyForBlankTexts) {
@@ -141,10 +136,7 @@ TEST_F(InflowFormTest, AcceptWithoutBothNamesStaysSilentlyButTrimsThem) {
     p.ctx.inputs.report_file = "  REPORT.TXT  ";
     p.ctx.inputs.time_of_concentration = "12.5";
     f.press({enter, down, down, enter, down, down, space, esc});
-    try {
-      run_program(p);
-    } catch (const KeysExhausted&) {
-    }
+    run_scripted(p);
     const std::size_t before_accept = 6;
     const Console& before = f.keyboard.screens.at(before_accept);
     const Console& after = f.keyboard.screens.at(before_accept + 1);

@@ -48,8 +48,7 @@ void expect_heading(const Console& s) {
   }
 }
 
-// Tc 12.5 min, 7.1 cfs, 12.3 ac, C .85 on the 60-minute curve: 49 rows, the
-// largest volume 77730.84 cu ft at 45 minutes with 33.32531 cfs.
+// The example inputs on the 60-minute curve.
 class RationalRunTest : public RationalScreenTest {
  protected:
   void SetUp() override {
@@ -57,10 +56,7 @@ class RationalRunTest : public RationalScreenTest {
     std::filesystem::copy_file(fixture_path("rational_60min.txt"), "curve60.txt");
     ProjectInputs& in = ctx.inputs;
     in.job_description = "Pond 7, Elm Street" + std::string(22, ' ');
-    in.time_of_concentration = "12.5";
-    in.max_release_rate = "7.1";
-    in.drainage_area = "12.3";
-    in.post_runoff_coefficient = ".85";
+    set_example_inputs(in);
     in.max_release_rate_value = 99;
   }
   // The report name filled with blanks to the field width, as an edit
@@ -116,12 +112,7 @@ TEST_F(RationalRunTest, JourneyAfterAnEarlierReport) {
   EXPECT_EQ(s.row_text(22), framed(bar));
   const std::string volume = "   77730.84", time = "   45";
   EXPECT_EQ(s.row_text(23), framed(bar + end_label + volume + "; AT TIME =" + time));
-  const int label_end = 1 + static_cast<int>(std::strlen(end_label));
-  EXPECT_TRUE(colours_are(s, 23, 1, label_end, 7, 0));
-  EXPECT_TRUE(colours_are(s, 23, label_end + 1, 11, 15, 0));
-  EXPECT_TRUE(colours_are(s, 23, label_end + 12, 11, 7, 0));
-  EXPECT_TRUE(colours_are(s, 23, label_end + 23, 5, 15, 0));
-  EXPECT_EQ(s.at(23, 80), (Cell{0xB3, 7, 0}));
+  expect_end_line_colours(s, end_label);
   EXPECT_EQ(s.scroll_top(), 1) << "the prompt is written with the whole screen scrolling";
   EXPECT_EQ(s.scroll_bottom(), 25);
 
@@ -178,44 +169,17 @@ TEST_F(RationalRunTest, NoRowLeavesTheEndLinesOnRows7And8) {
             "  END OF COMPUTATIONS -- MAXIMUM VOLUME =       0.00; AT TIME =    0");
 }
 
-// A clock that keeps the screen as it stood each time a report page header
-// asks it for the time: the only moment the table can be seen while it runs.
-class ScreenClock final : public Clock {
- public:
-  explicit ScreenClock(const Console& console) : console_(console) {}
-  DateTime now() override {
-    screens.push_back(console_);
-    return DateTime{2026, 12, 21, 14, 5, 9};
-  }
-  std::vector<Console> screens;
+using RationalRunWhileComputingTest = WatchedRunTest;
 
- private:
-  const Console& console_;
-};
-
-TEST(RationalRunWhileComputingTest, StatusLineAndScrollingTableUnderTheHeading) {
-  WorkFolder folder;
-  folder.enter();
+TEST_F(RationalRunWhileComputingTest, StatusLineAndScrollingTableUnderTheHeading) {
   std::filesystem::copy_file(fixture_path("rational_60min.txt"), "curve60.txt");
-  FakePlatform fake;
-  ScreenClock clock{fake.console};
-  const Platform& doubles = fake.platform;
-  Platform with_clock{
-      doubles.console, doubles.graphics, doubles.keyboard, doubles.speaker, doubles.display, doubles.printer, clock};
-  Program program{with_clock};
   ProjectInputs& in = program.ctx.inputs;
   in.report_file = "REPORT.TXT";
   in.id_curve_file(1) = "CURVE60.TXT";
   in.hydrograph_file = "INFLOW.HYD";
-  in.time_of_concentration = "12.5";
-  in.max_release_rate = "7.1";
-  in.drainage_area = "12.3";
-  in.post_runoff_coefficient = ".85";
+  set_example_inputs(in);
   fake.press({enter, down, down, enter, space});
-  try {
-    run_program(program);
-  } catch (const KeysExhausted&) {
-  }
+  run_scripted(program);
   folder.leave();
 
   // The first header is written before the table starts; the second at the
@@ -321,10 +285,7 @@ TEST_F(RationalFailureTest, ReportFileThatCannotBeCreated) {
     p.ctx.inputs.id_curve_file(1) = "CURVE60.TXT";
     p.ctx.inputs.hydrograph_file = "INFLOW.HYD";
     f.press({enter, down, down, enter, space, enter});
-    try {
-      run_program(p);
-    } catch (const KeysExhausted&) {
-    }
+    run_scripted(p);
     const std::size_t trap = 5;
     expect_general_trap(f, f.keyboard.screens.at(trap), c.code);
     expect_form_again(p.ctx, f.keyboard.screens.at(trap + 1));

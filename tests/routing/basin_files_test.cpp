@@ -58,7 +58,7 @@ class BasinFilesTest : public ::testing::Test {
   void TearDown() override { folder.leave(); }
 
   StageStorageCurve read_storage(std::string_view fixture, StageStorageCurve curve = {}) {
-    ctx.inputs.stage_storage_file = data_path(fixture);
+    ctx.inputs.stage_storage_file = fixture_path(fixture);
     read_stage_storage_file(ctx, curve);
     return curve;
   }
@@ -95,7 +95,7 @@ TEST_F(BasinFilesTest, HydrographFilesGiveTheirPointsStartAndEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
-    ctx.inputs.hydrograph_file = data_path(c.fixture);
+    ctx.inputs.hydrograph_file = fixture_path(c.fixture);
     Hydrograph h;
     read_hydrograph_file(ctx, h);
     EXPECT_EQ(points_of(h.time, h.flow, h), c.points);
@@ -106,7 +106,7 @@ TEST_F(BasinFilesTest, HydrographFilesGiveTheirPointsStartAndEnd) {
 }
 
 TEST_F(BasinFilesTest, InflowIsInterpolatedOnTheHydrograph) {
-  ctx.inputs.hydrograph_file = data_path("routing_hydrograph.txt");
+  ctx.inputs.hydrograph_file = fixture_path("routing_hydrograph.txt");
   Hydrograph h;
   read_hydrograph_file(ctx, h);
   struct Case {
@@ -133,7 +133,7 @@ TEST_F(BasinFilesTest, StageForVolumeInterpolatesAndExtrapolatesBothEnds) {
 }
 
 TEST_F(BasinFilesTest, OutflowForStageUsesTheStageAsKey) {
-  ctx.inputs.stage_discharge_file = data_path("routing_basin_discharge.txt");
+  ctx.inputs.stage_discharge_file = fixture_path("routing_basin_discharge.txt");
   StageDischargeCurve curve;
   read_stage_discharge_file(ctx, curve);
   ASSERT_EQ(curve.count, 6);
@@ -157,11 +157,11 @@ TEST_F(BasinFilesTest, EveryLayoutOfThePointsReadsTheSame) {
 TEST_F(BasinFilesTest, EachReaderReadsItsOwnFileIntoItsOwnTable) {
   for (const Reader& reader : readers) {
     ctx.inputs.hydrograph_file = ctx.inputs.stage_storage_file = ctx.inputs.stage_discharge_file = "";
-    ctx.inputs.*reader.field = data_path("routing_hydrograph.txt");
+    ctx.inputs.*reader.field = fixture_path("routing_hydrograph.txt");
     ctx.arm(ErrorTrap::None);
     EXPECT_EQ(reader.read(ctx), (Points{{0, 0}, {10, 5}, {20, 5}, {30, 0}})) << reader.name;
     EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General) << reader.name << ": armed again after a good read";
-    EXPECT_EQ(ctx.shell.error_file_name, data_path("routing_hydrograph.txt")) << reader.name;
+    EXPECT_EQ(ctx.shell.error_file_name, fixture_path("routing_hydrograph.txt")) << reader.name;
   }
 }
 
@@ -172,9 +172,9 @@ TEST_F(BasinFilesTest, CorruptedFilesFailUnderTheFileAccessTrapWithTheirName) {
         "routing_storage_one_point.txt", "routing_empty.txt"}) {
     for (const Reader& reader : readers) {
       SCOPED_TRACE(std::string(reader.name) + " reader on " + fixture);
-      EXPECT_EQ(failure_of(reader, data_path(fixture)), static_cast<int>(ErrorCode::InputPastEnd));
+      EXPECT_EQ(failure_of(reader, fixture_path(fixture)), static_cast<int>(ErrorCode::InputPastEnd));
       EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess);
-      EXPECT_EQ(ctx.shell.error_file_name, data_path(fixture));
+      EXPECT_EQ(ctx.shell.error_file_name, fixture_path(fixture));
     }
   }
 }

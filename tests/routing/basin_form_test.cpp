@@ -12,11 +12,6 @@
 namespace kovril::test::basin {
 namespace {
 
-std::string padded(std::string text, std::size_t width = 40) {
-  text.resize(width, ' ');
-  return text;
-}
-
 const std::string form_heading = "D E T E N T I O N   B A S I N   F I L E S / O P T I O N S";
 
 bool shows_form(const Console& s) { return text_at(s, 6, 4, static_cast<int>(form_heading.size())) == form_heading; }
@@ -82,10 +77,7 @@ TEST_F(BasinFormTest, AcceptWithANameMissingStaysAndStoresTheOthersTrimmed) {
     for (std::size_t i = 0; i < 4; ++i)
       program.ctx.inputs.*names[i] = i == empty ? std::string(40, ' ') : "  " + stored[i] + std::string(20, ' ');
     fake.press({enter, down, down, down, enter, down, space, esc});
-    try {
-      run_program(program);
-    } catch (const KeysExhausted&) {
-    }
+    run_scripted(program);
     const Console& before = fake.keyboard.screens.at(6);
     const Console& after = fake.keyboard.screens.at(7);
     for (int row = 1; row <= 25; ++row) EXPECT_TRUE(same_row(before, after, row)) << row << "\n" << dump(after);
@@ -113,9 +105,9 @@ TEST_F(BasinFormTest, AFileThatCannotBeReadIsReportedAndTheFormOpenedAgain) {
        "routing_storage_empty_line_after.txt", "NOSUCH.DAT appears to be corrupted!",
        "Check for bad data or blank lines at end of file."},
   };
-  copy_data("routing_hydrograph.txt", "BASIN.HYD");
-  copy_data("routing_storage.txt", "BASIN.STO");
-  copy_data("routing_basin_discharge.txt", "BASIN.DIS");
+  copy_fixture("routing_hydrograph.txt", "BASIN.HYD");
+  copy_fixture("routing_storage.txt", "BASIN.STO");
+  copy_fixture("routing_basin_discharge.txt", "BASIN.DIS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform fake;
@@ -127,13 +119,10 @@ TEST_F(BasinFormTest, AFileThatCannotBeReadIsReportedAndTheFormOpenedAgain) {
     in.stage_discharge_file = "BASIN.DIS";
     in.*c.field = "NOSUCH.DAT";
     std::filesystem::remove("NOSUCH.DAT");
-    if (c.fixture) copy_data(c.fixture, "NOSUCH.DAT");
+    if (c.fixture) copy_fixture(c.fixture, "NOSUCH.DAT");
     // Disclaimer, item 4, Accept, the key in the error box, ESC on the form.
     fake.press({enter, down, down, down, enter, space, space, esc});
-    try {
-      run_program(program);
-    } catch (const KeysExhausted&) {
-    }
+    run_scripted(program);
     const Console& box = fake.keyboard.screens.at(6);
     EXPECT_EQ(text_at(box, 21, 3, 12), "E R R O R : ") << dump(box);
     EXPECT_EQ(text_at(box, 21, 15, static_cast<int>(c.line21.size())), c.line21);
@@ -153,9 +142,9 @@ TEST_F(BasinFormTest, AFileThatCannotBeReadIsReportedAndTheFormOpenedAgain) {
 TEST_F(BasinFormTest, ADivisionByZeroStopsTheRunKeepingWhatItRecorded) {
   // The basin drains after 3.5 minutes; the first volume at or below 0 is
   // looked up on two equal first storages.
-  copy_data("routing_draining_hydrograph.txt", "INFLOW.HYD");
-  copy_data("routing_storage_equal_first.txt", "BASIN.STO");
-  copy_data("routing_draining_discharge.txt", "BASIN.DIS");
+  copy_fixture("routing_draining_hydrograph.txt", "INFLOW.HYD");
+  copy_fixture("routing_storage_equal_first.txt", "BASIN.STO");
+  copy_fixture("routing_draining_discharge.txt", "BASIN.DIS");
   ProjectInputs& in = ctx.inputs;
   in.report_file = "REPORT.TXT";
   in.hydrograph_file = "INFLOW.HYD";
@@ -178,7 +167,7 @@ TEST_F(BasinFormTest, ADivisionByZeroStopsTheRunKeepingWhatItRecorded) {
   for (int row = 10; row <= 19; ++row) EXPECT_EQ(s.row_text(row), framed("")) << "no end lines, row " << row;
 
   EXPECT_EQ(open_files(), files_before) << "the report file was closed";
-  const std::vector<Page> pages = pages_of(read_bytes("REPORT.TXT"));
+  const std::vector<Page> pages = report_pages(read_bytes("REPORT.TXT"));
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_EQ(pages[0].size(), 9u + 6 + 3 + 4) << "the rows written so far, no end lines";
   for (int k = 1; k <= 4; ++k)

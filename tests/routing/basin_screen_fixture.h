@@ -1,7 +1,7 @@
 #pragma once
-// The whole program on scripted keys in a working folder of its own, with a
-// count of the keys pushed, so that a test can name the screen before any key
-// it pushes; and the lines of the routing table as the screen shows them.
+// The whole program on scripted keys in a working folder of its own, with the
+// way to the detention basin form; and the lines of the routing table as the
+// screen shows them.
 
 #include <string>
 
@@ -11,25 +11,8 @@
 
 namespace kovril::test::basin {
 
-class BasinScreenTest : public ProgramTest {
+class BasinScreenTest : public ProgramInFolderTest {
  protected:
-  void SetUp() override { folder.enter(); }
-  void TearDown() override { folder.leave(); }
-
-  // Each returns the index of the first key it pushed.
-  std::size_t press(std::initializer_list<Key> keys) {
-    const std::size_t first = pushed_;
-    for (Key k : keys) fake.keyboard.push(k);
-    pushed_ += keys.size();
-    return first;
-  }
-  std::size_t type(std::string_view text) {
-    const std::size_t first = pushed_;
-    fake.type(text);
-    pushed_ += text.size();
-    return first;
-  }
-
   // Past the disclaimer and down the menu to its fourth item; returns the
   // index of the form's first key.
   std::size_t open_basin_form() { return press({enter, down, down, down, enter}) + 5; }
@@ -39,11 +22,6 @@ class BasinScreenTest : public ProgramTest {
     const auto i = static_cast<std::size_t>(k);
     return {r.time.at(i), r.inflow.at(i), r.stage.at(i), r.outflow.at(i), r.volume.at(i)};
   }
-
-  WorkFolder folder;
-
- private:
-  std::size_t pushed_ = 0;
 };
 
 inline const std::string side(1, '\xB3');
@@ -56,12 +34,6 @@ inline std::string framed(const std::string& text) {
 }
 inline std::string framed_record(const RoutingRecord& r) {
   return framed(std::string(9, ' ') + hydrograph_table_line(r));
-}
-
-inline bool same_row(const Console& a, const Console& b, int row) {
-  for (int column = 1; column <= Console::columns; ++column)
-    if (!(a.at(row, column) == b.at(row, column))) return false;
-  return true;
 }
 
 }  // namespace kovril::test::basin

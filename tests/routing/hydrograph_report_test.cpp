@@ -92,20 +92,6 @@ class HydrographReportTest : public ::testing::Test {
   ReportPages last_pages;
 };
 
-const Page file_block = {
-    "INPUT/OUTPUT FILENAMES:",
-    "-----------------------",
-    "   Inflow hydrograph filename:        INFLOW.HYD",
-    "   Stage/storage curve filename:      BASIN.STO",
-    "   Stage/discharge curve filename:    BASIN.DIS",
-    "",
-};
-const Page column_heads = {
-    "   TIME      INFLOW      STAGE    OUTFLOW      VOLUME",
-    "   (min)     (cfs)       (ft)      (cfs)       (cu ft)",
-    "   -----     ------      -----    -------      -------",
-};
-
 TEST_F(HydrographReportTest, PagesHold41RowsThen47) {
   struct Case {
     int records;
@@ -124,7 +110,7 @@ TEST_F(HydrographReportTest, PagesHold41RowsThen47) {
     const std::string bytes = write_report(c.records);
     EXPECT_EQ(bytes.substr(0, 18), "K O V R I L  v1.01") << "created: no form feed first";
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    const std::vector<Page> pages = pages_of(bytes);
+    const std::vector<Page> pages = report_pages(bytes);
     ASSERT_EQ(pages.size(), c.rows_per_page.size());
     int k = 1;
     for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -168,7 +154,7 @@ TEST_F(HydrographReportTest, CreatedUntilAReportIsWrittenThenAddedAfterAFormFeed
 
 TEST_F(HydrographReportTest, TwoRunsWithoutAnotherReportLeaveOnlyTheSecond) {
   write_report(3);
-  const std::vector<Page> pages = pages_of(write_report(1));
+  const std::vector<Page> pages = report_pages(write_report(1));
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].size(), 9u + 6 + 3 + 1 + 2);
   EXPECT_EQ(ctx.shell.report_written, 0);

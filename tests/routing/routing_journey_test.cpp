@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "project/numbers.h"
+#include "rational/rational_files.h"
 #include "routing/basin_screen_fixture.h"
 #include "ui/form_field.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 const std::string job = "Pond 7, Elm Street" + std::string(22, ' ');
 const char* const end_label = "    END OF SIMULATION -- MAXIMUM VOLUME =";
-
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // The hydrograph the modified rational computation writes for these inputs:
 // (0, 0), (12.5, Q), (45, Q), (57.5, 0) with Q = 33.32531 cfs.
@@ -43,18 +39,15 @@ class RoutingJourneyTest : public BasinScreenTest {
  protected:
   void SetUp() override {
     BasinScreenTest::SetUp();
-    copy_data("routing_curve_60min.txt", "CURVE60.TXT");
-    copy_data("routing_basin_storage.txt", "BASIN.STO");
-    copy_data("routing_basin_discharge.txt", "BASIN.DIS");
+    copy_fixture("routing_curve_60min.txt", "CURVE60.TXT");
+    copy_fixture("routing_basin_storage.txt", "BASIN.STO");
+    copy_fixture("routing_basin_discharge.txt", "BASIN.DIS");
     ProjectInputs& in = ctx.inputs;
     in.job_description = job;
     in.report_file = "REPORT.TXT";
     in.id_curve_file(1) = "CURVE60.TXT";
     in.hydrograph_file = "INFLOW.HYD";
-    in.time_of_concentration = "12.5";
-    in.max_release_rate = "7.1";
-    in.drainage_area = "12.3";
-    in.post_runoff_coefficient = ".85";
+    set_example_inputs(in);
   }
 };
 
@@ -203,19 +196,14 @@ TEST_F(RoutingJourneyTest, FromTheInflowHydrographToTheRoutingReport) {
   const std::string volume = number_picture(largest.volume, "########.##");
   const std::string time = number_picture(largest.time, "#####");
   EXPECT_EQ(s.row_text(23), framed(end_label + volume + "; AT TIME =" + time));
-  const int label_end = 1 + static_cast<int>(std::strlen(end_label));
-  EXPECT_TRUE(colours_are(s, 23, 1, label_end, 7, 0));
-  EXPECT_TRUE(colours_are(s, 23, label_end + 1, 11, 15, 0));
-  EXPECT_TRUE(colours_are(s, 23, label_end + 12, 11, 7, 0));
-  EXPECT_TRUE(colours_are(s, 23, label_end + 23, 5, 15, 0));
-  EXPECT_EQ(s.at(23, 80), (Cell{0xB3, 7, 0}));
+  expect_end_line_colours(s, end_label);
   EXPECT_EQ(s.row_text(25), "  Press any key to continue..." + std::string(50, ' '));
   EXPECT_TRUE(colours_are(s, 25, 1, 80, 0, 6));
   EXPECT_EQ(s.scroll_top(), 1) << "the whole screen scrolls again";
   EXPECT_EQ(s.scroll_bottom(), 25);
 
   // The report, added after the detention computations report.
-  const std::vector<Page> pages = pages_of(read_bytes("REPORT.TXT"));
+  const std::vector<Page> pages = report_pages(read_bytes("REPORT.TXT"));
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages[0][6], "       D E T E N T I O N   C O M P U T A T I O N S");
   const Page& page = pages.back();
@@ -223,17 +211,8 @@ TEST_F(RoutingJourneyTest, FromTheInflowHydrographToTheRoutingReport) {
   EXPECT_EQ(page[0].substr(0, 18), "K O V R I L  v1.01");
   EXPECT_EQ(page[2], "JOB DESCRIPTION: " + job);
   EXPECT_EQ(page[6], "         D E T E N T I O N   H Y D R O G R A P H");
-  const Page block = {
-      "INPUT/OUTPUT FILENAMES:",
-      "-----------------------",
-      "   Inflow hydrograph filename:        INFLOW.HYD",
-      "   Stage/storage curve filename:      BASIN.STO",
-      "   Stage/discharge curve filename:    BASIN.DIS",
-      "",
-      "   TIME      INFLOW      STAGE    OUTFLOW      VOLUME",
-      "   (min)     (cfs)       (ft)      (cfs)       (cu ft)",
-      "   -----     ------      -----    -------      -------",
-  };
+  Page block = file_block;
+  block.insert(block.end(), column_heads.begin(), column_heads.end());
   EXPECT_EQ(Page(page.begin() + 9, page.begin() + 18), block);
   for (int k = 1; k <= 29; ++k)
     EXPECT_EQ(page[static_cast<std::size_t>(17 + k)], hydrograph_table_line(record(k))) << "record " << k;
@@ -245,44 +224,20 @@ TEST_F(RoutingJourneyTest, FromTheInflowHydrographToTheRoutingReport) {
   EXPECT_EQ(highlighted_item(last_wait()), 4) << dump(last_wait());
 }
 
-// A clock that keeps the screen each time a report header asks it for the
-// time: the one moment a running table can be seen.
-class ScreenClock final : public Clock {
- public:
-  explicit ScreenClock(const Console& console) : console_(console) {}
-  DateTime now() override {
-    screens.push_back(console_);
-    return DateTime{2026, 12, 21, 14, 5, 9};
-  }
-  std::vector<Console> screens;
+using RoutingWhileRunningTest = WatchedRunTest;
 
- private:
-  const Console& console_;
-};
-
-TEST(RoutingWhileRunningTest, StatusLineAndTheTableScrollingUnderItsHeading) {
-  WorkFolder folder;
-  folder.enter();
-  copy_data("routing_hydrograph_rational.txt", "INFLOW.HYD");
-  copy_data("routing_basin_storage.txt", "BASIN.STO");
-  copy_data("routing_basin_discharge.txt", "BASIN.DIS");
-  FakePlatform fake;
-  ScreenClock clock{fake.console};
-  const Platform& doubles = fake.platform;
-  Platform with_clock{
-      doubles.console, doubles.graphics, doubles.keyboard, doubles.speaker, doubles.display, doubles.printer, clock};
-  Program program{with_clock};
+TEST_F(RoutingWhileRunningTest, StatusLineAndTheTableScrollingUnderItsHeading) {
+  copy_fixture("routing_hydrograph_rational.txt", "INFLOW.HYD");
+  copy_fixture("routing_basin_storage.txt", "BASIN.STO");
+  copy_fixture("routing_basin_discharge.txt", "BASIN.DIS");
   ProjectInputs& in = program.ctx.inputs;
   in.report_file = "REPORT.TXT";
   in.hydrograph_file = "INFLOW.HYD";
   in.stage_storage_file = "BASIN.STO";
   in.stage_discharge_file = "BASIN.DIS";
   fake.press({enter, down, down, down, enter, space});
-  try {
-    run_program(program);
-  } catch (const KeysExhausted&) {
-  }
-  const std::vector<Page> pages = pages_of(read_bytes("REPORT.TXT"));
+  run_scripted(program);
+  const std::vector<Page> pages = report_pages(read_bytes("REPORT.TXT"));
   folder.leave();
 
   // Minutes 0 to 57: the page break after the 41st record, minute 40.

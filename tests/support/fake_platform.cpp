@@ -1,10 +1,16 @@
 #include "support/fake_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/terminal/cp437.h"
 
 namespace kovril::test {
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
 
 std::string text_at(const Console& console, int row, int column, int length) {
   return console.row_text(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
@@ -28,6 +34,18 @@ bool colours_are(const Console& console, int row, int column, int length, int fg
     const Cell& cell = console.at(row, c);
     if (cell.fg != fg || cell.bg != bg) return false;
   }
+  return true;
+}
+
+bool same_row(const Console& a, const Console& b, int row) {
+  for (int column = 1; column <= Console::columns; ++column)
+    if (!(a.at(row, column) == b.at(row, column))) return false;
+  return true;
+}
+
+bool same_cells(const Console& a, const Console& b) {
+  for (int row = 1; row <= Console::rows; ++row)
+    if (!same_row(a, b, row)) return false;
   return true;
 }
 

@@ -49,11 +49,30 @@ class SnapshotKeyboard final : public Keyboard {
   ScriptedKeyboard keys_;
 };
 
+// What the clocks of the doubles show: "12-21-2026" and "14:05:09" in a report.
+inline constexpr DateTime test_time{2026, 12, 21, 14, 5, 9};
+
+// A clock that keeps the screen as it stood each time it is asked for the
+// time. A report page header asks for it: the one moment a table can be seen
+// while a computation runs.
+class ScreenClock final : public Clock {
+ public:
+  explicit ScreenClock(const Console& console) : console_(console) {}
+  DateTime now() override {
+    screens.push_back(console_);
+    return test_time;
+  }
+  std::vector<Console> screens;
+
+ private:
+  const Console& console_;
+};
+
 struct FakePlatform {
   Console console;
   SnapshotKeyboard keyboard{console};
   RecordingSpeaker speaker;
-  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
+  FixedClock clock{test_time};
   GraphicsScreen graphics;
   CountingDisplay display;
   RecordingPrinter printer;
@@ -63,13 +82,24 @@ struct FakePlatform {
     for (Key k : keys) keyboard.push(k);
   }
   void type(std::string_view text) { keyboard.type(text); }
+
+  // The same doubles with another clock or printer in place of their own.
+  Platform with(Clock& other) { return {console, graphics, keyboard, speaker, display, printer, other}; }
+  Platform with(Printer& other) { return {console, graphics, keyboard, speaker, display, other, clock}; }
 };
 
+// `text` filled with blanks to `width`, as an edit leaves its field; a longer
+// text stays whole.
+std::string padded(std::string text, std::size_t width = 40);
 // `length` characters of a row from `column`, as code page 437 bytes.
 std::string text_at(const Console& console, int row, int column, int length);
 // The whole screen as 25 numbered lines of UTF-8, for failure messages.
 std::string dump(const Console& console);
 // True when every cell of the run has these colours.
 bool colours_are(const Console& console, int row, int column, int length, int fg, int bg);
+// True when both screens hold the same characters in the same colours, on
+// the one row or on the whole screen.
+bool same_row(const Console& a, const Console& b, int row);
+bool same_cells(const Console& a, const Console& b);
 
 }  // namespace kovril::test

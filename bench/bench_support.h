@@ -1,0 +1,50 @@
+#pragma once
+// What the benchmarks of the computations share: the program's context on
+// the platform's test doubles, and a folder for the files a run reads and
+// writes.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "platform/doubles.h"
+#include "ui/context.h"
+
+namespace kovril::bench {
+
+// The program's context on the test doubles: the screens are drawn into a
+// cell console nobody shows, and the clock stands still.
+struct BenchContext {
+  Console console;
+  GraphicsScreen graphics;
+  ScriptedKeyboard keyboard;
+  RecordingSpeaker speaker;
+  CountingDisplay display;
+  RecordingPrinter printer;
+  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
+  Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
+  Context ctx{platform};
+};
+
+// A folder of its own under /tmp that lives as long as the benchmark and is
+// removed with what the run left in it.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+  }
+  ~BenchFolder() { std::filesystem::remove_all(folder_); }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+  std::string path(const char* name) const { return folder_ + "/" + name; }
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace kovril::bench
