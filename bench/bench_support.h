@@ -17,15 +17,8 @@ namespace kovril::bench {
 // The program's context on the test doubles: the screens are drawn into a
 // cell console nobody shows, and the clock stands still.
 struct BenchContext {
-  Console console;
-  GraphicsScreen graphics;
-  ScriptedKeyboard keyboard;
-  RecordingSpeaker speaker;
-  CountingDisplay display;
-  RecordingPrinter printer;
-  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
-  Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
-  Context ctx{platform};
+  DoublePlatform doubles;
+  Context ctx{doubles.platform};
 };
 
 // A folder of its own under /tmp that lives as long as the benchmark and is

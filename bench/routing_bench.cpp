@@ -84,7 +84,7 @@ void BM_RoutingRun(benchmark::State& state) {
   const BasinFiles files;
   Bench bench(files);
   for (auto _ : state) {
-    bench.keyboard.push(kovril::Key::character(kovril::keys::enter));  // the key after the table
+    bench.doubles.keyboard.push(kovril::Key::character(kovril::keys::enter));  // the key after the table
     kovril::run_routing(bench.ctx, bench.state);
     benchmark::DoNotOptimize(bench.state.results.volume.data());
   }

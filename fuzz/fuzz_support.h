@@ -47,15 +47,8 @@ class InputFile {
 // The program's context on the test doubles: no screen is shown and no key
 // is waited for while a file is read.
 struct DoublesContext {
-  Console console;
-  GraphicsScreen graphics;
-  ScriptedKeyboard keyboard;
-  RecordingSpeaker speaker;
-  CountingDisplay display;
-  RecordingPrinter printer;
-  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
-  Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
-  Context ctx{platform};
+  DoublePlatform doubles;
+  Context ctx{doubles.platform};
 };
 
 }  // namespace kovril::fuzz

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/graphics_screen.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/services.h"
@@ -75,6 +77,19 @@ class FixedClock final : public Clock {
 
  private:
   DateTime at_;
+};
+
+// Every service as its double, with scripted keys: for runs without a user
+// (benchmarks, fuzz targets). The clock stands at 2026-12-21 14:05:09.
+struct DoublePlatform {
+  Console console;
+  GraphicsScreen graphics;
+  ScriptedKeyboard keyboard;
+  RecordingSpeaker speaker;
+  CountingDisplay display;
+  RecordingPrinter printer;
+  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
+  Platform platform{console, graphics, keyboard, speaker, display, printer, clock};
 };
 
 }  // namespace kovril
