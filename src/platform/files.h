@@ -65,7 +65,6 @@ class OutputFile {
   }
   // Closes the file, reporting a failure to write what was buffered.
   void close();
-  bool is_open() const { return fd_ >= 0; }
 
  private:
   static OutputFile open_with(const std::string& name, int flags);
