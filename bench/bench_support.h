@@ -11,6 +11,7 @@
 
 #include "platform/doubles.h"
 #include "ui/context.h"
+#include "ui/file_trap.h"
 
 namespace kovril::bench {
 

@@ -53,7 +53,7 @@ void BM_ModifiedRationalWithReport(benchmark::State& state) {
   ctx.inputs.job_description = "BENCHMARK" + std::string(31, ' ');
   for (auto _ : state) {
     ctx.shell.report_written = 0;  // each run creates the file anew
-    DetentionReport report(ctx);
+    DetentionReport report(report_target(ctx));
     report.begin();
     const ModifiedRationalResult result =
         compute_modified_rational(inputs, curve, [&](const ModifiedRationalRow& row) { report.add_row(row); });

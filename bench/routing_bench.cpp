@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 #include "routing/routing.h"
+#include "routing/routing_screen.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void BM_RoutingRun(benchmark::State& state) {
   Bench bench(files);
   for (auto _ : state) {
     bench.doubles.keyboard.push(kovril::Key::character(kovril::keys::enter));  // the key after the table
-    kovril::run_routing(bench.ctx, bench.state);
+    kovril::show_routing(bench.ctx, bench.state);
     benchmark::DoNotOptimize(bench.state.results.volume.data());
   }
   if (bench.state.results.count != 1001) state.SkipWithError("the run did not record every minute");
@@ -98,9 +99,9 @@ BENCHMARK(BM_RoutingRun)->Unit(benchmark::kMillisecond);
 void BM_RouteSteps(benchmark::State& state) {
   const BasinFiles files;
   Bench bench(files);
-  kovril::read_hydrograph_file(bench.ctx, bench.state.hydrograph);
-  kovril::read_stage_storage_file(bench.ctx, bench.state.stage_storage);
-  kovril::read_stage_discharge_file(bench.ctx, bench.state.stage_discharge);
+  kovril::read_hydrograph_file(files.path("INFLOW.HYD"), bench.state.hydrograph);
+  kovril::read_stage_storage_file(files.path("BASIN.STO"), bench.state.stage_storage);
+  kovril::read_stage_discharge_file(files.path("BASIN.DIS"), bench.state.stage_discharge);
   for (auto _ : state) {
     kovril::route(bench.state, 1, [](const RoutingRecord& r) { benchmark::DoNotOptimize(r.volume); });
   }

@@ -1,7 +1,7 @@
 // Any bytes as each of the three basin files, and the lookups on whatever a
 // reader accepts. A reader may refuse a file only as corrupted (62) or for a
-// number beyond the single range (6), under the file trap with the file's
-// name; a lookup may fail only by dividing by zero (11) or by overflowing
+// number beyond the single range (6), with the file's name and a reason; a
+// lookup may fail only by dividing by zero (11) or by overflowing
 // (6), and may not look past the points read. Anything else (a crash, a
 // sanitizer report, a table out of shape) is a fault.
 #include <cstdint>
@@ -19,16 +19,14 @@ using kovril::RunTimeError;
 using kovril::fuzz::expect;
 
 // Reads with `read`; returns whether the file was accepted.
-bool accepted(kovril::Context& ctx, const std::string& name, const std::function<void()>& read) {
+bool accepted(const std::string& name, const std::function<void()>& read) {
   try {
     read();
-  } catch (const RunTimeError& error) {
+  } catch (const kovril::FileError& error) {
     expect(error.code() == ErrorCode::InputPastEnd || error.code() == ErrorCode::Overflow);
-    expect(ctx.shell.armed_trap == kovril::ErrorTrap::FileAccess);
-    expect(ctx.shell.error_file_name == name);
+    expect(error.file() == name && !error.reason().empty());
     return false;
   }
-  expect(ctx.shell.armed_trap == kovril::ErrorTrap::General);
   return true;
 }
 
@@ -71,24 +69,20 @@ void look_up(const Table& table, kovril::PointArray Table::*keys, kovril::PointA
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const kovril::fuzz::InputFile file(data, size, "basin_files_fuzz");
-  kovril::fuzz::DoublesContext doubles;
-  kovril::Context& ctx = doubles.ctx;
-  kovril::ProjectInputs& in = ctx.inputs;
-  in.hydrograph_file = in.stage_storage_file = in.stage_discharge_file = file.name();
-
+  const std::string& name = file.name();
   kovril::Hydrograph h;
-  if (accepted(ctx, file.name(), [&] { kovril::read_hydrograph_file(ctx, h); })) {
+  if (accepted(name, [&] { kovril::read_hydrograph_file(name, h); })) {
     expect(h.start_time == h.time[1]);
     expect(h.end_time == h.time[static_cast<std::size_t>(h.count)]);
     expect(h.end_flow == h.flow[static_cast<std::size_t>(h.count)]);
     look_up(h, &kovril::Hydrograph::time, &kovril::Hydrograph::flow, kovril::inflow_at_time);
   }
   kovril::StageStorageCurve storage;
-  if (accepted(ctx, file.name(), [&] { kovril::read_stage_storage_file(ctx, storage); }))
+  if (accepted(name, [&] { kovril::read_stage_storage_file(name, storage); }))
     look_up(storage, &kovril::StageStorageCurve::storage, &kovril::StageStorageCurve::stage,
             kovril::stage_for_volume);
   kovril::StageDischargeCurve discharge;
-  if (accepted(ctx, file.name(), [&] { kovril::read_stage_discharge_file(ctx, discharge); }))
+  if (accepted(name, [&] { kovril::read_stage_discharge_file(name, discharge); }))
     look_up(discharge, &kovril::StageDischargeCurve::stage, &kovril::StageDischargeCurve::discharge,
             kovril::outflow_for_stage);
   return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets of the file readers share: the input as a file the
-// reader opens by name, the program's context on the platform's test
-// doubles, and the check that makes a broken expectation a fault.
+// reader opens by name, and the check that makes a broken expectation a
+// fault.
 
 #include <unistd.h>
 
@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/doubles.h"
-#include "ui/context.h"
 
 namespace kovril::fuzz {
 
@@ -42,13 +40,6 @@ class InputFile {
 
  private:
   std::string name_;
-};
-
-// The program's context on the test doubles: no screen is shown and no key
-// is waited for while a file is read.
-struct DoublesContext {
-  DoublePlatform doubles;
-  Context ctx{doubles.platform};
 };
 
 }  // namespace kovril::fuzz

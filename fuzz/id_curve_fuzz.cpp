@@ -1,5 +1,6 @@
 // Any bytes as an intensity/duration curve file: the reader either loads a
-// curve that fits its tables or raises a run-time error, and the lookup on
+// curve that fits its tables or raises an error that names the file and
+// says why, and the lookup on
 // whatever it loaded either answers or raises one. Anything else (a crash, a
 // sanitizer report, a curve outside the tables) is a fault.
 
@@ -31,18 +32,14 @@ void check_fits(const IdCurve& curve) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::InputFile file(data, size, "id_curve_fuzz");
-  fuzz::DoublesContext doubles;
-  Context& ctx = doubles.ctx;
-  ctx.inputs.id_curve_file(1) = file.name();
-
   IdCurve curve;
   try {
-    read_id_curve(ctx, curve, 1);
-  } catch (const RunTimeError&) {
-    expect(ctx.shell.armed_trap == ErrorTrap::FileAccess);
+    curve = read_id_curve(file.name());
+  } catch (const FileError& error) {
+    expect(error.file() == file.name() && !error.reason().empty());
+    expect(error.code() == ErrorCode::InputPastEnd || error.code() == ErrorCode::Overflow);
     return 0;
   }
-  expect(ctx.shell.armed_trap == ErrorTrap::General);
   check_fits(curve);
   // The times of the worked example, the ends of the tables and the curve's own.
   for (float t : {-1.f, 0.f, 5.f, 9.83833f, 17.03833f, curve.durations[1], curve.last_duration, 500.f, 501.f}) {

@@ -33,7 +33,6 @@ struct Program {
   explicit Program(Platform& platform) : ctx(platform), actions(standard_menu_actions()) {}
   Context ctx;
   MenuActions actions;
-  IdCurve id_curve;  // the one curve in memory, read again by each computation
   DrainageState drainage;
   RoutingState routing;
 };

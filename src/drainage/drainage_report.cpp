@@ -19,17 +19,14 @@ std::string curve_label(std::string_view description) {
 }
 
 void DrainageReport::begin() {
-  const std::string name = report_file_name(ctx_.inputs);
-  ctx_.shell.error_file_name = name;
-  ctx_.arm(ErrorTrap::FileAccess);
-  file_ = OutputFile::create(name);
+  file_ = OutputFile::create(target_.file_name);
 
   const FlowInputs& in = drainage_.flow_inputs;
-  write_page_header(ctx_, file_, "                    D R A I N A G E   R E P O R T", false, false);
+  write_page_header(target_, file_, "                    D R A I N A G E   R E P O R T", false, false);
   line("INPUT/OUTPUT FILENAMES:");
   line("-----------------------");
-  line("   Report output filename:            " + trim(ctx_.inputs.report_file));
-  line("   Intensity/duration curve filename: " + trim(ctx_.inputs.id_curve_file(1)));
+  line("   Report output filename:            " + trim(target_.inputs.report_file));
+  line("   Intensity/duration curve filename: " + trim(target_.inputs.id_curve_file(1)));
   line("");
   line("");
   line("DRAINAGE BASIN CHARACTERISTICS:");
@@ -77,7 +74,7 @@ void DrainageReport::write_flow_line(const CurveFlow& flow) { line("   " + flow_
 
 void DrainageReport::write_toc_page() {
   const FlowResults& r = drainage_.flow_results;
-  write_page_header(ctx_, file_, "              T I M E   O F   C O N C E N T R A T I O N", true, false);
+  write_page_header(target_, file_, "              T I M E   O F   C O N C E N T R A T I O N", true, false);
   line("TIME OF CONCENTRATION (OVERLAND FLOW):");
   line("--------------------------------------");
   line("         1.8 * (1.1 - C) * L^0.5");
@@ -128,8 +125,8 @@ void DrainageReport::area_block(const AreaTable& table, const char* title, const
 }
 
 void DrainageReport::write_composite_page() {
-  const ProjectInputs& in = ctx_.inputs;
-  write_page_header(ctx_, file_, "       C O M P O S I T E   R U N O F F   C O E F I C I E N T S", true, false);
+  const ProjectInputs& in = target_.inputs;
+  write_page_header(target_, file_, "       C O M P O S I T E   R U N O F F   C O E F I C I E N T S", true, false);
   if (in.pre_areas.row_count > 1) {
     area_block(in.pre_areas, "PREDEVELOPMENT AREAS:", "---------------------", drainage_.flow_inputs.c_existing);
     line("");

@@ -7,7 +7,7 @@
 
 #include "drainage/drainage_state.h"
 #include "platform/files.h"
-#include "ui/context.h"
+#include "report/report_file.h"
 
 namespace kovril {
 
@@ -21,10 +21,10 @@ std::string flow_table_row(const CurveFlow& flow);
 
 class DrainageReport {
  public:
-  DrainageReport(Context& ctx, const DrainageState& drainage) : ctx_(ctx), drainage_(drainage) {}
+  DrainageReport(const ReportTarget& target, const DrainageState& drainage) : target_(target), drainage_(drainage) {}
 
-  // Creates the report file anew under the FileAccess trap and writes page 1
-  // up to the heads of the flow table.
+  // Creates the report file anew, whatever was written before, and writes
+  // page 1 up to the heads of the flow table.
   void begin();
   void write_flow_line(const CurveFlow& flow);
   void write_toc_page();
@@ -36,7 +36,7 @@ class DrainageReport {
   void line(std::string_view text) { file_.write_line(text); }
   void area_block(const AreaTable& table, const char* title, const char* rule, float coefficient);
 
-  Context& ctx_;
+  ReportTarget target_;
   const DrainageState& drainage_;
   OutputFile file_;
 };

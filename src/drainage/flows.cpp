@@ -1,8 +1,9 @@
 #include "drainage/flows.h"
 
+#include <algorithm>
+
 #include "drainage/drainage_report.h"
 #include "project/numbers.h"
-#include "ui/frame.h"
 
 namespace kovril {
 
@@ -26,31 +27,26 @@ float overland_time(float c, const FlowInputs& in) {
                 c_1_8);
 }
 
-void draw_table_heads(Console& console) {
-  console.color(colour::white, colour::black);
-  const std::string heads[] = {
-      "                  EXISTING   DEVELOPED   EXISTING  DEVELOPED    RUNOFF",
-      "                  INTENSITY  INTENSITY    RUNOFF    RUNOFF     INCREASE",
-      "     DESCRIPTION   (in/hr)    (in/hr)     (cfs)      (cfs)      (cfs)",
-      std::string(5, ' ') + repeat(0xC4, 11) + "  " + repeat(0xC4, 9) + "  " + repeat(0xC4, 9) + "   " +
-          repeat(0xC4, 8) + "  " + repeat(0xC4, 9) + "   " + repeat(0xC4, 8),
-  };
-  for (int i = 0; i < 4; ++i) {
-    console.locate(8 + i, 4);
-    console.print_line(heads[i]);
-  }
-  console.color(colour::light_grey, colour::black);
-}
-
-void show_time_line(Console& console, const char* label, float minutes, const char* picture) {
-  console.locate(console.cursor_row(), 6);
-  console.color(colour::light_grey, colour::black);
-  console.print(label);
-  console.color(colour::white, colour::black);
-  console.print_line(number_picture(minutes, picture));
-}
-
 }  // namespace
+
+FlowInputs take_flow_inputs(const ProjectInputs& in) {
+  const auto value = [](const std::string& text) { return single(text_value(text)); };
+  return FlowInputs{value(in.drainage_area),  value(in.overland_length), value(in.overland_slope),
+                    value(in.channel_length), value(in.channel_slope),   value(in.channel_width),
+                    value(in.channel_depth),  value(in.mannings_n),      value(in.pre_runoff_coefficient),
+                    value(in.post_runoff_coefficient)};
+}
+
+std::string missing_flow_input(const FlowInputs& f, const ProjectInputs& in) {
+  if (f.area_ac == 0) return "drainage area";
+  if (f.overland_length_ft == 0) return "length of overland flow";
+  if (f.overland_slope_pct == 0) return "average overland slope";
+  if (f.c_existing == 0) return "predevelopment runoff coefficient";
+  if (f.c_developed == 0) return "postdevelopment runoff coefficient";
+  if (trim(in.id_curve_files[0]).empty()) return "intensity/duration input filename";
+  if (trim(in.report_file).empty()) return "report output filename";
+  return "";
+}
 
 FlowResults compute_times(const FlowInputs& in) {
   FlowResults r;
@@ -73,43 +69,45 @@ FlowResults compute_times(const FlowInputs& in) {
 
 float peak_flow(float c, float intensity, float area) { return single(double(c) * intensity * area); }
 
-void compute_flows(Context& ctx, DrainageState& drainage, IdCurve& curve) {
-  Console& console = ctx.console();
+std::vector<std::string> listed_curve_files(const ProjectInputs& inputs) {
+  std::vector<std::string> files;
+  for (int k = 1; k <= static_cast<int>(inputs.id_curve_file_count); ++k) files.push_back(trim(inputs.id_curve_file(k)));
+  return files;
+}
+
+void compute_flows(ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report_target,
+                   const std::vector<std::string>& curve_files, FlowsSink& sink) {
   const FlowInputs& in = drainage.flow_inputs;
-  clear_work_area(console);
-  draw_table_heads(console);
   FlowResults& times = drainage.flow_results;
   times = compute_times(in);
 
-  DrainageReport report(ctx, drainage);
+  DrainageReport report(report_target, drainage);
+  sink.opening_file(report_target.file_name);
   report.begin();
-  for (int k = 1; k <= static_cast<int>(ctx.inputs.id_curve_file_count); ++k) {
-    read_id_curve(ctx, curve, k);
+  for (std::size_t k = 0; k < curve_files.size(); ++k) {
+    sink.opening_file(curve_files[k]);
+    const IdCurve curve = read_id_curve(curve_files[k]);
+    sink.file_read();
     CurveFlow flow{curve.description};
     flow.intensity_existing = intensity_at(curve, times.tc_existing);
     flow.runoff_existing = peak_flow(in.c_existing, flow.intensity_existing, in.area_ac);
-    if (k == 1) {
+    if (k == 0) {
       // The first curve's existing peak is the release the basin may not exceed.
-      ctx.inputs.max_release_rate = number_text(flow.runoff_existing);
-      ctx.inputs.max_release_rate_value = flow.runoff_existing;
+      inputs.max_release_rate = number_text(flow.runoff_existing);
+      inputs.max_release_rate_value = flow.runoff_existing;
     }
     flow.intensity_developed = intensity_at(curve, times.tc_developed);
     flow.runoff_developed = peak_flow(in.c_developed, flow.intensity_developed, in.area_ac);
-    ctx.inputs.time_of_concentration = number_text(times.tc_developed);
-    console.locate(console.cursor_row(), 6);
-    console.print_line(flow_table_row(flow));
+    inputs.time_of_concentration = number_text(times.tc_developed);
+    sink.flow(flow);
     report.write_flow_line(flow);
   }
-  console.line_end();
-  show_time_line(console, "EXISTING TIME OF CONCENTRATION =", times.tc_existing, "#####.#");
-  show_time_line(console, "DEVELOPED TIME OF CONCENTRATION =", times.tc_developed, "####.#");
-  press_any_key(ctx);
+  sink.flows_done(times);
 
   report.write_toc_page();
-  if (ctx.inputs.pre_areas.row_count > 1 || ctx.inputs.post_areas.row_count > 1) report.write_composite_page();
+  if (inputs.pre_areas.row_count > 1 || inputs.post_areas.row_count > 1) report.write_composite_page();
   report.close();
-  ctx.arm(ErrorTrap::General);
-  ctx.shell.report_written = 1;
+  report_target.report_written = 1;
 }
 
 }  // namespace kovril

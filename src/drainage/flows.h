@@ -1,25 +1,60 @@
 #pragma once
-// Times of concentration and rational-method peak flows.
+// Times of concentration and rational-method peak flows: the computation of
+// the time of concentration form, without its screen.
+
+#include <string>
+#include <vector>
 
 #include "drainage/drainage_state.h"
-#include "ui/context.h"
+#include "report/report_file.h"
 
 namespace kovril {
+
+// The form's texts as the numbers of a run (text values, 0 without a number).
+FlowInputs take_flow_inputs(const ProjectInputs& inputs);
+
+// What the computation needs and lacks, as the form's rules decide it: the
+// name of the first missing value ("drainage area", "report output
+// filename", ...), or an empty text when the inputs are complete. A value of
+// 0 is missing for the area, the overland length and slope and the two
+// coefficients; the first curve file and the report file need a name.
+std::string missing_flow_input(const FlowInputs& in, const ProjectInputs& inputs);
 
 // Overland flow time by the FAA formula, To = 1.8 (1.1 - C) L^0.5 / S^(1/3),
 // channel travel time from Manning's equation for a rectangular channel,
 // V = 1.49 R^(2/3) S^0.5 / n, Tt = L / (60 V), and Tc = To + Tt, at least 5
-// minutes. Raises DivisionByZero or InvalidArgument for channel or slope
-// values that the formulas cannot take.
+// minutes (the overland formula of FAA Advisory Circular 150/5320-5,
+// Airport Drainage; Manning's equation as in FHWA HEC-22, 3rd ed., 2009).
+// Raises DivisionByZero or InvalidArgument for channel or slope values that
+// the formulas cannot take.
 FlowResults compute_times(const FlowInputs& in);
 
 // A rational-method peak flow, Q = C i A, in cfs.
 float peak_flow(float c, float intensity, float area);
 
-// The whole computation of the flows form: the times, the flow table on the
-// screen, every listed curve, the drainage report; hands the developed time
-// of concentration and the first curve's existing peak flow on to the
-// project, and marks the report as written.
-void compute_flows(Context& ctx, DrainageState& drainage, IdCurve& curve);
+// What a flow computation hands on as it goes, in this order: each file
+// about to be opened (the report file, then every curve file), each curve
+// file read, each curve's flows, and the end of the curves before the
+// report's last pages are written.
+class FlowsSink {
+ public:
+  virtual ~FlowsSink() = default;
+  virtual void opening_file(const std::string& /*name*/) {}
+  virtual void file_read() {}
+  virtual void flow(const CurveFlow& /*flow*/) {}
+  virtual void flows_done(const FlowResults& /*times*/) {}
+};
+
+// The whole computation: the times into `drainage.flow_results`, the
+// drainage report into `report`, and for every curve file of
+// `curve_files` (the listed curves, in order) its flows; hands the developed
+// time of concentration and the first curve's existing peak flow on to
+// `inputs`, and marks the report as written once it is complete. A failure
+// leaves what was written and handed on before it.
+void compute_flows(ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report,
+                   const std::vector<std::string>& curve_files, FlowsSink& sink);
+
+// The curve files the form lists: slots 1 to `id_curve_file_count`, trimmed.
+std::vector<std::string> listed_curve_files(const ProjectInputs& inputs);
 
 }  // namespace kovril

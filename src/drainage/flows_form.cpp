@@ -3,6 +3,7 @@
 #include <array>
 
 #include "drainage/flows.h"
+#include "drainage/flows_screen.h"
 #include "project/numbers.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
@@ -80,19 +81,6 @@ bool edit_slot(Context& ctx, int slot) {
   return true;
 }
 
-FlowInputs take_flow_inputs(const ProjectInputs& in) {
-  const auto value = [](const std::string& text) { return single(text_value(text)); };
-  return FlowInputs{value(in.drainage_area),  value(in.overland_length), value(in.overland_slope),
-                    value(in.channel_length), value(in.channel_slope),   value(in.channel_width),
-                    value(in.channel_depth),  value(in.mannings_n),      value(in.pre_runoff_coefficient),
-                    value(in.post_runoff_coefficient)};
-}
-
-bool complete(const FlowInputs& f, const ProjectInputs& in) {
-  return f.area_ac != 0 && f.overland_length_ft != 0 && f.overland_slope_pct != 0 && f.c_existing != 0 &&
-         f.c_developed != 0 && !in.id_curve_files[0].empty() && !in.report_file.empty();
-}
-
 }  // namespace
 
 void edit_curve_file_list(Context& ctx) {
@@ -117,7 +105,7 @@ void edit_curve_file_list(Context& ctx) {
   in.id_curve_file_count = static_cast<float>(n - 1);
 }
 
-void run_flows_form(Context& ctx, DrainageState& drainage, IdCurve& curve) {
+void run_flows_form(Context& ctx, DrainageState& drainage) {
   ctx.shell.screen_id = screen::flows_form;
   draw_form(ctx);
   run_form(
@@ -133,8 +121,8 @@ void run_flows_form(Context& ctx, DrainageState& drainage, IdCurve& curve) {
         drainage.flow_inputs = take_flow_inputs(ctx.inputs);
         ctx.inputs.id_curve_file(1) = trim(ctx.inputs.id_curve_file(1));
         ctx.inputs.report_file = trim(ctx.inputs.report_file);
-        if (!complete(drainage.flow_inputs, ctx.inputs)) return false;
-        compute_flows(ctx, drainage, curve);
+        if (!missing_flow_input(drainage.flow_inputs, ctx.inputs).empty()) return false;
+        show_flows(ctx, drainage);
         return true;
       });
 }

@@ -14,26 +14,24 @@ std::size_t minute_of(float duration) { return static_cast<std::size_t>(std::nea
 
 }  // namespace
 
-void read_id_curve(Context& ctx, IdCurve& curve, int slot) {
-  const std::string name = trim(ctx.inputs.id_curve_file(slot));
-  ctx.shell.error_file_name = name;
-  ctx.arm(ErrorTrap::FileAccess);
+IdCurve read_id_curve(const std::string& name) {
   TextInput file = TextInput::open(name);
-
-  curve = IdCurve{};
+  IdCurve curve;
   curve.description = file.read_line();
   int i = 1;
   while (!file.at_end()) {
-    if (i > max_curve_pairs) raise(ErrorCode::InputPastEnd);
-    const float duration = single(file.read_number());
-    if (!(duration >= 0 && duration <= max_curve_minutes)) raise(ErrorCode::InputPastEnd);
+    if (i > max_curve_pairs) file.corrupted("more than 500 pairs");
+    const int line = file.line_number();
+    const float duration = file.read_single();
+    if (!(duration >= 0 && duration <= max_curve_minutes))
+      file.fail(ErrorCode::InputPastEnd, line, "duration " + number_text(duration) + " outside 0 to 500 minutes");
     curve.durations[static_cast<std::size_t>(i)] = duration;
-    curve.intensity_by_minute[minute_of(duration)] = single(file.read_number());
+    curve.intensity_by_minute[minute_of(duration)] = file.read_single();
     ++i;
   }
   curve.pair_count = i - 1;
   curve.last_duration = curve.durations[static_cast<std::size_t>(i - 1)];
-  ctx.arm(ErrorTrap::General);
+  return curve;
 }
 
 float intensity_at(const IdCurve& curve, float t) {

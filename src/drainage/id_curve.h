@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "ui/context.h"
 
 namespace kovril {
 
@@ -20,10 +19,10 @@ struct IdCurve {
   int pair_count = 0;
 };
 
-// Reads the file of `id_curve_files` slot `slot` (1..6) into `curve` under the
-// FileAccess trap, and arms the General trap again. A file with more than 500
-// pairs or a duration outside 0 to 500 minutes is refused as corrupted.
-void read_id_curve(Context& ctx, IdCurve& curve, int slot);
+// Reads the curve file `name`: its description line, then duration and
+// intensity pairs. A file with more than 500 pairs or a duration outside 0 to
+// 500 minutes is refused as corrupted; every failure is a FileError.
+IdCurve read_id_curve(const std::string& name);
 
 // The intensity (in/hr) at duration `t` (min), interpolated on the first
 // interval whose upper duration is at least `t`; below the second duration

@@ -1,4 +1,6 @@
-#include "graphics/graphs.h"
+#include "graphics/graph_menu.h"
+
+#include "graphics/plot.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
 
@@ -19,6 +21,15 @@ bool choose(Context& ctx) {
 }
 
 }  // namespace
+
+void draw_graph(Context& ctx, const RoutingResults& results) {
+  ctx.arm(ErrorTrap::Graphics);
+  const PlotLabels labels{static_cast<int>(ctx.shell.menu_choice), ctx.inputs.graphics_display,
+                          ctx.inputs.job_description, ctx.inputs.max_release_rate_value, ctx.platform.clock.now()};
+  draw_plot(ctx.platform.graphics, results, labels);
+  ctx.keyboard().read_key();
+  ctx.arm(ErrorTrap::General);
+}
 
 void run_graph_menu(Context& ctx, const RoutingResults& results) {
   while (choose(ctx)) {

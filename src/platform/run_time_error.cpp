@@ -22,4 +22,9 @@ RunTimeError::RunTimeError(ErrorCode code)
 
 void raise(ErrorCode code) { throw RunTimeError(code); }
 
+FileError::FileError(ErrorCode code, std::string file, int line, std::string reason)
+    : RunTimeError(code), file_(std::move(file)), line_(line), reason_(std::move(reason)) {
+  message_ = file_ + ": " + (line_ > 0 ? "line " + std::to_string(line_) + ": " : "") + reason_;
+}
+
 }  // namespace kovril

@@ -3,6 +3,7 @@
 // error number; the error trap armed at that moment decides what the user sees.
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace kovril {
@@ -53,5 +54,25 @@ class RunTimeError : public std::runtime_error {
 };
 
 [[noreturn]] void raise(ErrorCode code);
+
+// A file that could not be opened or read: which file, which line (0 when
+// the failure is not about one line) and what was wrong with it. Its code is
+// the one the file traps report, so an interactive message does not depend
+// on the detail.
+class FileError : public RunTimeError {
+ public:
+  FileError(ErrorCode code, std::string file, int line, std::string reason);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& reason() const { return reason_; }
+  // "FILE: line 4: reason", or "FILE: reason" without a line.
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string reason_;
+  std::string message_;
+};
 
 }  // namespace kovril

@@ -54,6 +54,7 @@ struct ProjectInputs {
   AreaTable post_areas;
 
   std::string& id_curve_file(int slot) { return id_curve_files.at(static_cast<std::size_t>(slot - 1)); }
+  const std::string& id_curve_file(int slot) const { return id_curve_files.at(static_cast<std::size_t>(slot - 1)); }
 };
 
 // The fixed texts of the menus and of the display choice; their blanks are

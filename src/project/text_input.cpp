@@ -18,9 +18,43 @@ bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-TextInput::TextInput(std::string bytes) : bytes_(up_to_ctrl_z(std::move(bytes))) {}
+TextInput::TextInput(std::string bytes, std::string name)
+    : bytes_(up_to_ctrl_z(std::move(bytes))), name_(std::move(name)) {}
 
-TextInput::TextInput(InputFile file) : bytes_(up_to_ctrl_z(file.rest())) {}
+TextInput::TextInput(InputFile file, std::string name) : bytes_(up_to_ctrl_z(file.rest())), name_(std::move(name)) {}
+
+TextInput TextInput::open(const std::string& name) {
+  try {
+    return TextInput(InputFile::open(name), name);
+  } catch (const FileError&) {
+    throw;
+  } catch (const RunTimeError& error) {
+    throw FileError(error.code(), name, 0, std::string(error_text(error.code())));
+  }
+}
+
+int TextInput::line_number() const { return line_at(pos_); }
+
+int TextInput::line_at(std::size_t pos) const {
+  int line = 1;
+  for (std::size_t i = 0; i < pos && i < bytes_.size(); ++i) {
+    // CR LF is one line end; so are a lone CR and a lone LF.
+    if (bytes_[i] == '\n' || (bytes_[i] == '\r' && (i + 1 >= bytes_.size() || bytes_[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
+void TextInput::fail(ErrorCode code, int line, const std::string& reason) const {
+  throw FileError(code, name_, line, reason);
+}
+
+void TextInput::corrupted(const std::string& reason) const { fail(ErrorCode::InputPastEnd, line_number(), reason); }
+
+void TextInput::ended(const char* expected) const {
+  // The line the file ends on: that of its last byte.
+  fail(ErrorCode::InputPastEnd, bytes_.empty() ? 1 : line_at(bytes_.size() - 1),
+       std::string("the file ends where ") + expected + " was expected");
+}
 
 void TextInput::skip_line_end() {
   if (peek() == '\r') {
@@ -32,7 +66,7 @@ void TextInput::skip_line_end() {
 }
 
 std::string TextInput::read_line() {
-  if (at_end()) raise(ErrorCode::InputPastEnd);
+  if (at_end()) ended("a line");
   const std::size_t start = pos_;
   while (!at_end() && !at_line_end()) ++pos_;
   std::string line = bytes_.substr(start, pos_ - start);
@@ -42,9 +76,11 @@ std::string TextInput::read_line() {
 
 double TextInput::read_number() {
   while (is_blank(peek()) || at_line_end()) ++pos_;
-  if (at_end()) raise(ErrorCode::InputPastEnd);
+  if (at_end()) ended("a number");
   const std::size_t start = pos_;
   while (!at_end() && peek() != ',' && !is_blank(peek()) && !at_line_end()) ++pos_;
+  number_start_ = start;
+  number_end_ = pos_;
   const double value = text_value(std::string_view(bytes_).substr(start, pos_ - start));
 
   // The delimiter after the number, past any blanks, belongs to it.
@@ -59,6 +95,16 @@ double TextInput::read_number() {
     }
   }
   return value;
+}
+
+float TextInput::read_single() {
+  const double value = read_number();
+  try {
+    return single(value);
+  } catch (const RunTimeError& error) {
+    fail(error.code(), line_at(number_start_),
+         "'" + bytes_.substr(number_start_, number_end_ - number_start_) + "' is too large a number");
+  }
 }
 
 }  // namespace kovril

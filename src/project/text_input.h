@@ -1,11 +1,14 @@
 #pragma once
-// Sequential reading of the program's text files, the way the old BASIC's
-// LINE INPUT # and INPUT # read them: whole lines, and numbers separated by
-// commas, blanks or line ends.
+// Sequential reading of the program's text files: whole lines, and numbers
+// separated by commas, blanks or line ends.
 //
 // Lines end in CR LF; a lone LF (a file made on today's systems) or a lone CR
 // ends a line too. A Ctrl-Z (character 26) is the end of the file, as DOS
 // editors wrote one at the end. Reading past the end raises InputPastEnd (62).
+//
+// A file opened by name reports every failure as a FileError that names the
+// file and the line: opening it with the reason of the system, a read past
+// its end, a number beyond the single range and what `corrupted` says.
 
 #include <string>
 #include <string_view>
@@ -16,9 +19,13 @@ namespace kovril {
 
 class TextInput {
  public:
-  static TextInput open(const std::string& name) { return TextInput(InputFile::open(name)); }
-  explicit TextInput(InputFile file);
-  explicit TextInput(std::string bytes);  // for reading from memory
+  static TextInput open(const std::string& name);
+  explicit TextInput(InputFile file, std::string name = {});
+  explicit TextInput(std::string bytes, std::string name = {});  // for reading from memory
+
+  const std::string& name() const { return name_; }
+  // The line of the next byte to be read, from 1.
+  int line_number() const;
 
   bool at_end() const { return pos_ >= bytes_.size(); }
 
@@ -32,14 +39,27 @@ class TextInput {
   // characters. Blanks with nothing but the end of the file after them are
   // left unread, so a later read finds the file ended.
   double read_number();
+  // A number rounded to single precision; one beyond its range (Overflow, 6)
+  // is reported with its text.
+  float read_single();
+
+  // The file holds something no writer writes: InputPastEnd (62), the code
+  // of a corrupted file, with `reason` at the current line.
+  [[noreturn]] void corrupted(const std::string& reason) const;
+  // A failure at `line` with its own code.
+  [[noreturn]] void fail(ErrorCode code, int line, const std::string& reason) const;
 
  private:
   int peek() const { return at_end() ? -1 : static_cast<unsigned char>(bytes_[pos_]); }
   bool at_line_end() const { return peek() == '\r' || peek() == '\n'; }
   void skip_line_end();
+  int line_at(std::size_t pos) const;
+  [[noreturn]] void ended(const char* expected) const;
 
   std::string bytes_;
+  std::string name_;
   std::size_t pos_ = 0;
+  std::size_t number_start_ = 0, number_end_ = 0;  // the text of the last number read
 };
 
 }  // namespace kovril

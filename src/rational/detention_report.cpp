@@ -44,7 +44,7 @@ std::string detention_table_line(const ModifiedRationalRow& row) {
          (row.release_rate > row.average_inflow ? " X" : "");
 }
 
-DetentionReport::DetentionReport(Context& ctx) : ctx_(ctx), report_(ctx, detention_layout()) {}
+DetentionReport::DetentionReport(const ReportTarget& target) : target_(target), report_(target, detention_layout()) {}
 
 void DetentionReport::begin() {
   exceed_count_ = 0;
@@ -62,7 +62,7 @@ void DetentionReport::finish(const ModifiedRationalResult& result) {
   report_.add_end_line("  END OF COMPUTATIONS -- MAXIMUM VOLUME =" + number_picture(result.max_volume, "########.##") +
                        "; AT TIME =" + number_picture(result.max_volume_time, "#####"));
   report_.finish();
-  ctx_.shell.report_written = 1;
+  target_.report_written = 1;
 }
 
 std::string inflow_hydrograph_text(float tc, const ModifiedRationalResult& result) {
@@ -71,8 +71,8 @@ std::string inflow_hydrograph_text(float tc, const ModifiedRationalResult& resul
          hydrograph_line(single(double(result.max_volume_time) + tc), 0);
 }
 
-void write_inflow_hydrograph_file(Context& ctx, float tc, const ModifiedRationalResult& result) {
-  OutputFile file = OutputFile::create(trim(ctx.inputs.hydrograph_file));
+void write_inflow_hydrograph_file(const std::string& name, float tc, const ModifiedRationalResult& result) {
+  OutputFile file = OutputFile::create(name);
   file.write(inflow_hydrograph_text(tc, result));
   file.close();
 }

@@ -15,7 +15,7 @@ std::string detention_table_line(const ModifiedRationalRow& row);
 
 class DetentionReport {
  public:
-  explicit DetentionReport(Context& ctx);
+  explicit DetentionReport(const ReportTarget& target);
 
   void begin();
   // Of a run of rows whose release exceeds the inflow, only the first three
@@ -28,7 +28,7 @@ class DetentionReport {
   const ReportPages& pages() const { return report_.pages(); }
 
  private:
-  Context& ctx_;
+  ReportTarget target_;
   PagedReport report_;
   int exceed_count_ = 0;
 };
@@ -36,6 +36,7 @@ class DetentionReport {
 // The four-point hydrograph of the critical storm: (0, 0), (Tc, Q),
 // (duration, Q), (duration + Tc, 0), one point a line in print zones.
 std::string inflow_hydrograph_text(float tc, const ModifiedRationalResult& result);
-void write_inflow_hydrograph_file(Context& ctx, float tc, const ModifiedRationalResult& result);
+// Creates the file `name` anew with that text.
+void write_inflow_hydrograph_file(const std::string& name, float tc, const ModifiedRationalResult& result);
 
 }  // namespace kovril

@@ -4,6 +4,7 @@
 
 #include "project/numbers.h"
 #include "rational/modified_rational.h"
+#include "rational/modified_rational_screen.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
 
@@ -56,7 +57,7 @@ void edit_field(Context& ctx, int row) {
 
 }  // namespace
 
-void run_inflow_hydrograph_form(Context& ctx, IdCurve& curve) {
+void run_inflow_hydrograph_form(Context& ctx) {
   ctx.shell.screen_id = screen::inflow_hydrograph_form;
   draw_form(ctx);
   run_form(
@@ -65,8 +66,8 @@ void run_inflow_hydrograph_form(Context& ctx, IdCurve& curve) {
         std::string& curve_file = ctx.inputs.id_curve_file(1);
         curve_file = trim(curve_file);
         ctx.inputs.hydrograph_file = trim(ctx.inputs.hydrograph_file);
-        if (curve_file.empty() || ctx.inputs.hydrograph_file.empty()) return false;
-        run_modified_rational(ctx, curve);
+        if (!missing_rational_input(ctx.inputs).empty()) return false;
+        show_modified_rational(ctx);
         return true;
       });
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The inflow hydrograph form: the inputs of the modified rational method.
 
-#include "drainage/id_curve.h"
 #include "ui/context.h"
 
 namespace kovril {
 
-void run_inflow_hydrograph_form(Context& ctx, IdCurve& curve);
+void run_inflow_hydrograph_form(Context& ctx);
 
 }  // namespace kovril

@@ -4,8 +4,6 @@
 
 #include "project/numbers.h"
 #include "rational/detention_report.h"
-#include "ui/frame.h"
-#include "ui/framed_table.h"
 
 namespace kovril {
 
@@ -14,18 +12,19 @@ namespace {
 constexpr float seconds_per_minute = 60;
 constexpr float half = 0.5f;
 
-void draw_heading(Console& console) {
-  const std::string lines[] = {
-      " STORM         AVERAGE       MAXIMUM       REQUIRED",
-      "DURATION       INFLOW        RELEASE       DETENTION",
-      " (min)          (cfs)         (cfs)         (cu ft)",
-      repeat(0xC4, 8) + std::string(7, ' ') + repeat(0xC4, 7) + std::string(7, ' ') + repeat(0xC4, 7) +
-          std::string(7, ' ') + repeat(0xC4, 9),
-  };
-  for (int i = 0; i < 4; ++i) write_at(console, 3 + i, 13, lines[i], colour::white, colour::black);
+}  // namespace
+
+RationalInputs take_rational_inputs(const ProjectInputs& inputs) {
+  const auto value = [](const std::string& text) { return single(text_value(text)); };
+  return RationalInputs{value(inputs.time_of_concentration), value(inputs.max_release_rate),
+                        value(inputs.drainage_area), value(inputs.post_runoff_coefficient)};
 }
 
-}  // namespace
+std::string missing_rational_input(const ProjectInputs& inputs) {
+  if (trim(inputs.id_curve_files[0]).empty()) return "intensity/duration input filename";
+  if (trim(inputs.hydrograph_file).empty()) return "inflow hydrograph output filename";
+  return "";
+}
 
 ModifiedRationalResult compute_modified_rational(const RationalInputs& in, const IdCurve& curve,
                                                  const std::function<void(const ModifiedRationalRow&)>& on_row) {
@@ -47,40 +46,27 @@ ModifiedRationalResult compute_modified_rational(const RationalInputs& in, const
   return result;
 }
 
-void run_modified_rational(Context& ctx, IdCurve& curve) {
-  Console& console = ctx.console();
-  read_id_curve(ctx, curve, 1);
-  clear_work_area(console);
-  DetentionReport report(ctx);
+ModifiedRationalResult run_modified_rational(ProjectInputs& inputs, const std::string& curve_file,
+                                             const std::string& hydrograph_file, const ReportTarget& report_target,
+                                             RationalSink& sink) {
+  sink.opening_file(curve_file);
+  const IdCurve curve = read_id_curve(curve_file);
+  sink.file_read();
+  DetentionReport report(report_target);
   report.begin();
-  draw_heading(console);
-  show_processing_line(ctx);
-  console.color(colour::light_grey, colour::black);
-  console.set_scroll_region(7, 23);
+  sink.report_begun();
 
-  const ProjectInputs& inputs = ctx.inputs;
-  const auto value = [](const std::string& text) { return single(text_value(text)); };
-  const RationalInputs in{value(inputs.time_of_concentration), value(inputs.max_release_rate),
-                          value(inputs.drainage_area), value(inputs.post_runoff_coefficient)};
-  ctx.inputs.max_release_rate_value = in.qout;
-
-  bool first = true;
+  const RationalInputs in = take_rational_inputs(inputs);
+  inputs.max_release_rate_value = in.qout;
   const ModifiedRationalResult result = compute_modified_rational(in, curve, [&](const ModifiedRationalRow& row) {
-    if (!first) console.line_end();
-    first = false;
-    show_framed_row(console, 9,
-                    number_picture(row.storm_duration, "############") +
-                        number_picture(row.average_inflow, "###########.##") +
-                        number_picture(row.release_rate, "###########.##") +
-                        number_picture(row.required_detention, "#############.##"));
+    sink.row(row);
     report.add_row(row);
   });
-  if (!first) console.line_end();
-  show_framed_end_lines(console, "    END OF COMPUTATIONS -- MAXIMUM VOLUME =", result.max_volume,
-                        result.max_volume_time);
+  sink.rows_done(result);
   report.finish(result);
-  press_any_key(ctx);
-  write_inflow_hydrograph_file(ctx, in.tc, result);
+  sink.report_done(result);
+  write_inflow_hydrograph_file(hydrograph_file, in.tc, result);
+  return result;
 }
 
 }  // namespace kovril

@@ -3,9 +3,10 @@
 // duration from the time of concentration to the curve's last duration.
 
 #include <functional>
+#include <string>
 
 #include "drainage/id_curve.h"
-#include "ui/context.h"
+#include "report/report_file.h"
 
 namespace kovril {
 
@@ -29,17 +30,45 @@ struct ModifiedRationalResult {
   float max_volume_inflow = 0;  // cfs
 };
 
+// The inflow hydrograph form's texts as the numbers of a run: the time of
+// concentration, the release rate, the drainage area and the postdevelopment
+// coefficient (text values, 0 without a number).
+RationalInputs take_rational_inputs(const ProjectInputs& inputs);
+
+// What the run needs and lacks as the form decides it: the name of the
+// first missing file name, or an empty text when there is none.
+std::string missing_rational_input(const ProjectInputs& inputs);
+
 // For t = floor(Tc), floor(Tc) + 1, ... up to the curve's last duration:
 // Qin = C x i(t) x A and V = t x Qin x 60 - (t + Tc) x 0.5 x Qout x 60, the
-// factor 60 turning minutes into seconds. Each row goes to `on_row` as it is
-// made. The maximum is the largest positive V of a row whose inflow exceeds
-// the release rate, the earliest of equal volumes.
+// factor 60 turning minutes into seconds (the modified rational method of
+// FHWA HEC-22, 3rd ed., 2009, chapter 8). Each row goes to `on_row` as
+// it is made. The maximum is the largest positive V of a row whose inflow
+// exceeds the release rate, the earliest of equal volumes.
 ModifiedRationalResult compute_modified_rational(const RationalInputs& in, const IdCurve& curve,
                                                  const std::function<void(const ModifiedRationalRow&)>& on_row);
 
-// The run started by the inflow hydrograph form: reads the first curve, shows
-// the table of durations, writes the detention computations report and the
-// inflow hydrograph file.
-void run_modified_rational(Context& ctx, IdCurve& curve);
+// What a run hands on as it goes, in this order: the curve file about to be
+// opened and then read, the report begun, each row (before the report gets
+// it), the result once the rows are done and again once the report is
+// finished; the hydrograph file is written after that.
+class RationalSink {
+ public:
+  virtual ~RationalSink() = default;
+  virtual void opening_file(const std::string& /*name*/) {}
+  virtual void file_read() {}
+  virtual void report_begun() {}
+  virtual void row(const ModifiedRationalRow& /*row*/) {}
+  virtual void rows_done(const ModifiedRationalResult& /*result*/) {}
+  virtual void report_done(const ModifiedRationalResult& /*result*/) {}
+};
+
+// The whole run of the inflow hydrograph form: reads the curve `curve_file`,
+// writes the detention computations report into `report` and the four-point
+// hydrograph of the critical storm into `hydrograph_file`, and refreshes
+// the numeric copy of the release rate in `inputs`.
+ModifiedRationalResult run_modified_rational(ProjectInputs& inputs, const std::string& curve_file,
+                                             const std::string& hydrograph_file, const ReportTarget& report,
+                                             RationalSink& sink);
 
 }  // namespace kovril

@@ -18,21 +18,20 @@ std::string two_digits(int n) {
 
 std::string report_file_name(const ProjectInputs& inputs) { return trim(inputs.report_file); }
 
-OutputFile open_report_file(Context& ctx) {
-  const std::string name = report_file_name(ctx.inputs);
-  if (ctx.shell.report_written != 1) return OutputFile::create(name);
-  OutputFile file = OutputFile::append(name);
+OutputFile open_report_file(const ReportTarget& target) {
+  if (target.report_written != 1) return OutputFile::create(target.file_name);
+  OutputFile file = OutputFile::append(target.file_name);
   file.write(std::string_view(&form_feed_char, 1));
   return file;
 }
 
-void write_page_header(Context& ctx, OutputFile& file, std::string_view title, bool form_feed,
+void write_page_header(const ReportTarget& target, OutputFile& file, std::string_view title, bool form_feed,
                        bool continuation_page) {
   if (form_feed) file.write(std::string_view(&form_feed_char, 1));
-  const DateTime now = ctx.platform.clock.now();
+  const DateTime now = target.clock.now();
   file.write_line("K O V R I L  v1.01 - Stormwater Detention Basin Design");
   file.write_line("");
-  file.write_line("JOB DESCRIPTION: " + ctx.inputs.job_description);
+  file.write_line("JOB DESCRIPTION: " + target.inputs.job_description);
   file.write_line("DATE: " + two_digits(now.month) + "-" + two_digits(now.day) + "-" + std::to_string(now.year));
   file.write_line("TIME: " + two_digits(now.hour) + ":" + two_digits(now.minute) + ":" + two_digits(now.second));
   file.write_line("");
@@ -41,10 +40,11 @@ void write_page_header(Context& ctx, OutputFile& file, std::string_view title, b
   file.write_line("");
 }
 
-PagedReport::PagedReport(Context& ctx, PagedReportLayout layout) : ctx_(ctx), layout_(std::move(layout)) {}
+PagedReport::PagedReport(const ReportTarget& target, PagedReportLayout layout)
+    : target_(target), layout_(std::move(layout)) {}
 
 void PagedReport::page_start() {
-  write_page_header(ctx_, file_, layout_.title, pages_.continuation_page, pages_.continuation_page);
+  write_page_header(target_, file_, layout_.title, pages_.continuation_page, pages_.continuation_page);
   pages_.continuation_page = false;
   pages_.page_lines = 0;
   if (pages_.first_page) {
@@ -55,7 +55,7 @@ void PagedReport::page_start() {
 }
 
 void PagedReport::begin() {
-  file_ = open_report_file(ctx_);
+  file_ = open_report_file(target_);
   pages_.continuation_page = false;
   pages_.first_page = true;
   page_start();

@@ -8,20 +8,34 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "ui/context.h"
+#include "platform/services.h"
+#include "project/project_inputs.h"
 
 namespace kovril {
 
 // The file's name: `report_file` without the blanks that fill the field.
 std::string report_file_name(const ProjectInputs& inputs);
 
+// Where the reports go and what they print besides their results.
+struct ReportTarget {
+  std::string file_name;         // the report output file the bytes go to
+  const ProjectInputs& inputs;   // the job description and the file names printed
+  Clock& clock;                  // the date and time of every page header
+  float& report_written;         // 1 once a drainage or detention computations report is complete
+};
+
+// A target writing to the project's own report output file.
+inline ReportTarget project_report_target(const ProjectInputs& inputs, Clock& clock, float& report_written) {
+  return ReportTarget{report_file_name(inputs), inputs, clock, report_written};
+}
+
 // For a multi-page report: creates the file while no report has been
 // written since start-up, otherwise adds to its end after one form feed.
-OutputFile open_report_file(Context& ctx);
+OutputFile open_report_file(const ReportTarget& target);
 
 // The 9 header lines: banner, job description, date, time and title, with
 // the date and time read from the clock as the header is written.
-void write_page_header(Context& ctx, OutputFile& file, std::string_view title, bool form_feed,
+void write_page_header(const ReportTarget& target, OutputFile& file, std::string_view title, bool form_feed,
                        bool continuation_page);
 
 struct ReportPages {
@@ -43,7 +57,7 @@ struct PagedReportLayout {
 // end lines with `add_end_line`, then `finish`.
 class PagedReport {
  public:
-  PagedReport(Context& ctx, PagedReportLayout layout);
+  PagedReport(const ReportTarget& target, PagedReportLayout layout);
 
   void begin();
   void add_row(std::string_view line);
@@ -55,7 +69,7 @@ class PagedReport {
  private:
   void page_start();
 
-  Context& ctx_;
+  ReportTarget target_;
   PagedReportLayout layout_;
   ReportPages pages_;
   OutputFile file_;

@@ -8,38 +8,36 @@ namespace kovril {
 namespace {
 
 // Reads the pairs of `name` into the two arrays; returns how many.
-int read_points(Context& ctx, const std::string& name, PointArray& first, PointArray& second) {
-  ctx.shell.error_file_name = name;
-  ctx.arm(ErrorTrap::FileAccess);
+int read_points(const std::string& name, PointArray& first, PointArray& second) {
   TextInput file = TextInput::open(name);
   int k = 1;
   while (!file.at_end()) {
-    if (k > max_basin_points) raise(ErrorCode::InputPastEnd);
-    first[static_cast<std::size_t>(k)] = single(file.read_number());
-    second[static_cast<std::size_t>(k)] = single(file.read_number());
+    if (k > max_basin_points) file.corrupted("more than 100 points");
+    first[static_cast<std::size_t>(k)] = file.read_single();
+    second[static_cast<std::size_t>(k)] = file.read_single();
     ++k;
   }
   // No lookup is defined on fewer than two points.
-  if (k - 1 < 2) raise(ErrorCode::InputPastEnd);
-  ctx.arm(ErrorTrap::General);
+  if (k - 1 < 2)
+    file.fail(ErrorCode::InputPastEnd, 0, k == 1 ? "no points" : "one point only: a table needs at least two");
   return k - 1;
 }
 
 }  // namespace
 
-void read_hydrograph_file(Context& ctx, Hydrograph& h) {
-  h.count = read_points(ctx, ctx.inputs.hydrograph_file, h.time, h.flow);
+void read_hydrograph_file(const std::string& name, Hydrograph& h) {
+  h.count = read_points(name, h.time, h.flow);
   h.start_time = h.time[1];
   h.end_time = h.time[static_cast<std::size_t>(h.count)];
   h.end_flow = h.flow[static_cast<std::size_t>(h.count)];
 }
 
-void read_stage_storage_file(Context& ctx, StageStorageCurve& curve) {
-  curve.count = read_points(ctx, ctx.inputs.stage_storage_file, curve.stage, curve.storage);
+void read_stage_storage_file(const std::string& name, StageStorageCurve& curve) {
+  curve.count = read_points(name, curve.stage, curve.storage);
 }
 
-void read_stage_discharge_file(Context& ctx, StageDischargeCurve& curve) {
-  curve.count = read_points(ctx, ctx.inputs.stage_discharge_file, curve.stage, curve.discharge);
+void read_stage_discharge_file(const std::string& name, StageDischargeCurve& curve) {
+  curve.count = read_points(name, curve.stage, curve.discharge);
 }
 
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {

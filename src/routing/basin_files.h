@@ -3,8 +3,7 @@
 // form names, and their lookups by linear interpolation.
 
 #include <array>
-
-#include "ui/context.h"
+#include <string>
 
 namespace kovril {
 
@@ -32,13 +31,14 @@ struct StageDischargeCurve {
   int count = 0;
 };
 
-// Each reader reads the file its form field names under the FileAccess trap
-// and arms the General trap again. A file of fewer than two points or more
-// than 100 is refused as corrupted. Entries beyond the points read keep what
-// an earlier read left there.
-void read_hydrograph_file(Context& ctx, Hydrograph& hydrograph);
-void read_stage_storage_file(Context& ctx, StageStorageCurve& curve);
-void read_stage_discharge_file(Context& ctx, StageDischargeCurve& curve);
+// Each reader reads the file `name` into `table`, pairs of numbers from
+// point 1. A file of fewer than two points or more than 100 is refused as
+// corrupted; every failure is a FileError. Entries beyond the points read
+// keep what an earlier read left there, and a failed read may leave some of
+// its points behind.
+void read_hydrograph_file(const std::string& name, Hydrograph& hydrograph);
+void read_stage_storage_file(const std::string& name, StageStorageCurve& curve);
+void read_stage_discharge_file(const std::string& name, StageDischargeCurve& curve);
 
 // The value at `x` on the line through the first interval whose upper key is
 // at least `x`: below the second key the first interval is extended, above

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/numbers.h"
+#include "routing/routing_screen.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
 
@@ -89,14 +90,10 @@ void run_detention_basin_form(Context& ctx, RoutingState& routing) {
       [&] {
         routing.time_step = 0.01f;
         ProjectInputs& in = ctx.inputs;
-        bool complete = true;
-        for (std::string* name :
-             {&in.hydrograph_file, &in.stage_storage_file, &in.stage_discharge_file, &in.report_file}) {
+        for (std::string* name : {&in.hydrograph_file, &in.stage_storage_file, &in.stage_discharge_file, &in.report_file})
           *name = trim(*name);
-          complete = complete && !name->empty();
-        }
-        if (!complete) return false;
-        run_routing(ctx, routing);
+        if (!missing_routing_input(in).empty()) return false;
+        show_routing(ctx, routing);
         return true;
       });
 }

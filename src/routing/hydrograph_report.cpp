@@ -34,7 +34,8 @@ std::string hydrograph_table_line(const RoutingRecord& r) {
          number_picture(r.volume, "##########.##");
 }
 
-DetentionHydrographReport::DetentionHydrographReport(Context& ctx) : report_(ctx, hydrograph_layout(ctx.inputs)) {}
+DetentionHydrographReport::DetentionHydrographReport(const ReportTarget& target)
+    : report_(target, hydrograph_layout(target.inputs)) {}
 
 void DetentionHydrographReport::begin() { report_.begin(); }
 

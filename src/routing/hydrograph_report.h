@@ -13,7 +13,7 @@ std::string hydrograph_table_line(const RoutingRecord& record);
 
 class DetentionHydrographReport {
  public:
-  explicit DetentionHydrographReport(Context& ctx);
+  explicit DetentionHydrographReport(const ReportTarget& target);
 
   void begin();
   void add_row(const RoutingRecord& record);

@@ -4,8 +4,6 @@
 
 #include "project/numbers.h"
 #include "routing/hydrograph_report.h"
-#include "ui/frame.h"
-#include "ui/framed_table.h"
 
 namespace kovril {
 
@@ -24,15 +22,6 @@ void store(std::vector<float>& values, int k, float value) {
   const auto index = static_cast<std::size_t>(k);
   if (values.size() <= index) values.resize(index + 1, 0.0f);
   values[index] = value;
-}
-
-void draw_heading(Console& console) {
-  write_at(console, 3, 14, "TIME      INFLOW      STAGE    OUTFLOW      VOLUME", colour::white, colour::black);
-  write_at(console, 4, 14, "(min)     (cfs)       (ft)      (cfs)       (cu ft)", colour::white, colour::black);
-  write_at(console, 5, 14,
-           repeat(0xC4, 5) + std::string(5, ' ') + repeat(0xC4, 6) + std::string(6, ' ') + repeat(0xC4, 5) +
-               std::string(4, ' ') + repeat(0xC4, 7) + std::string(6, ' ') + repeat(0xC4, 7),
-           colour::white, colour::black);
 }
 
 }  // namespace
@@ -95,33 +84,47 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
   }
 }
 
-void run_routing(Context& ctx, RoutingState& state) {
-  Console& console = ctx.console();
-  read_hydrograph_file(ctx, state.hydrograph);
-  read_stage_storage_file(ctx, state.stage_storage);
-  read_stage_discharge_file(ctx, state.stage_discharge);
+RoutingFiles routing_files(const ProjectInputs& inputs) {
+  return RoutingFiles{trim(inputs.hydrograph_file), trim(inputs.stage_storage_file), trim(inputs.stage_discharge_file)};
+}
 
-  DetentionHydrographReport report(ctx);
-  report.begin();
-  clear_work_area(console);
-  draw_heading(console);
-  show_processing_line(ctx);
-  console.color(colour::light_grey, colour::black);
-  console.set_scroll_region(6, 23);
+std::string missing_routing_input(const ProjectInputs& inputs) {
+  if (trim(inputs.hydrograph_file).empty()) return "inflow hydrograph input filename";
+  if (trim(inputs.stage_storage_file).empty()) return "stage/storage input filename";
+  if (trim(inputs.stage_discharge_file).empty()) return "stage/discharge input filename";
+  if (trim(inputs.report_file).empty()) return "report output filename";
+  return "";
+}
 
-  RoutingResults& results = state.results;
-  route(state, ctx.inputs.printout_interval, [&](const RoutingRecord& record) {
-    report.add_row(record);
-    if (results.count > 1) console.line_end();
-    show_framed_row(console, 11, hydrograph_table_line(record));
-  });
-  if (results.count > 0) console.line_end();
+RoutingMaximum routing_maximum(const RoutingResults& results) {
   const auto at = static_cast<std::size_t>(results.max_volume_index);
-  const float volume = at < results.volume.size() ? results.volume[at] : 0.0f;
-  const float time = at < results.time.size() ? results.time[at] : 0.0f;
-  show_framed_end_lines(console, "    END OF SIMULATION -- MAXIMUM VOLUME =", volume, time);
-  report.finish(volume, time);
-  press_any_key(ctx);
+  return RoutingMaximum{at < results.volume.size() ? results.volume[at] : 0.0f,
+                        at < results.time.size() ? results.time[at] : 0.0f};
+}
+
+RoutingMaximum run_routing(float printout_interval, RoutingState& state, const RoutingFiles& files,
+                           const ReportTarget& report_target, RoutingSink& sink) {
+  const auto read = [&](const std::string& name, auto& table, auto reader) {
+    sink.opening_file(name);
+    reader(name, table);
+    sink.file_read();
+  };
+  read(files.hydrograph, state.hydrograph, read_hydrograph_file);
+  read(files.stage_storage, state.stage_storage, read_stage_storage_file);
+  read(files.stage_discharge, state.stage_discharge, read_stage_discharge_file);
+
+  DetentionHydrographReport report(report_target);
+  report.begin();
+  sink.report_begun();
+  route(state, printout_interval, [&](const RoutingRecord& record) {
+    report.add_row(record);
+    sink.record(record);
+  });
+  const RoutingMaximum maximum = routing_maximum(state.results);
+  sink.records_done(maximum);
+  report.finish(maximum.volume, maximum.time);
+  sink.report_done(maximum);
+  return maximum;
 }
 
 }  // namespace kovril

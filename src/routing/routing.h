@@ -3,10 +3,11 @@
 // an explicit volume balance on a 0.01-minute step.
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "report/report_file.h"
 #include "routing/basin_files.h"
-#include "ui/context.h"
 
 namespace kovril {
 
@@ -43,8 +44,45 @@ struct RoutingState {
 // `on_record` as it is made.
 void route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record);
 
-// The run started by the detention basin form: reads the three files, shows
-// the routing table, writes the detention hydrograph report.
-void run_routing(Context& ctx, RoutingState& state);
+// The three files a run reads.
+struct RoutingFiles {
+  std::string hydrograph;
+  std::string stage_storage;
+  std::string stage_discharge;
+};
+
+// The names of the detention basin form, trimmed.
+RoutingFiles routing_files(const ProjectInputs& inputs);
+
+// What the run needs and lacks as the form decides it: the name of the
+// first missing file name, or an empty text when there is none.
+std::string missing_routing_input(const ProjectInputs& inputs);
+
+// The record named by `max_volume_index`: what the end lines report.
+struct RoutingMaximum {
+  float volume = 0;  // cu ft
+  float time = 0;    // min
+};
+RoutingMaximum routing_maximum(const RoutingResults& results);
+
+// What a run hands on as it goes, in this order: each file about to be
+// opened and then read, the report begun, each record (after the report has
+// it), the maximum once the records are done and once the report is
+// finished.
+class RoutingSink {
+ public:
+  virtual ~RoutingSink() = default;
+  virtual void opening_file(const std::string& /*name*/) {}
+  virtual void file_read() {}
+  virtual void report_begun() {}
+  virtual void record(const RoutingRecord& /*record*/) {}
+  virtual void records_done(const RoutingMaximum& /*maximum*/) {}
+  virtual void report_done(const RoutingMaximum& /*maximum*/) {}
+};
+
+// The whole run of the detention basin form: reads the three files into
+// `state`, routes, and writes the detention hydrograph report into `report`.
+RoutingMaximum run_routing(float printout_interval, RoutingState& state, const RoutingFiles& files,
+                           const ReportTarget& report, RoutingSink& sink);
 
 }  // namespace kovril

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "support/fake_platform.h"
 #include "support/work_folder.h"
+#include "ui/file_trap.h"
 
 namespace kovril::test::drainage {
 namespace {
@@ -20,12 +21,13 @@ class IdCurveTest : public ::testing::Test {
   void SetUp() override { folder.enter(); }
   void TearDown() override { folder.leave(); }
 
-  // Reads `name` as the file of slot 1; the code of the run-time error, if any.
+  // Reads `name`; the code of the error, if any, which must name the file.
   std::optional<ErrorCode> read(const std::string& name) {
-    ctx.inputs.id_curve_file(1) = name;
     try {
-      read_id_curve(ctx, curve, 1);
-    } catch (const RunTimeError& e) {
+      curve = read_id_curve(name);
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.file(), name);
+      error = e.what();
       return e.code();
     }
     return std::nullopt;
@@ -44,13 +46,13 @@ class IdCurveTest : public ::testing::Test {
   FakePlatform fake;
   Context ctx{fake.platform};
   IdCurve curve;
+  std::string error;  // the message of the last failed read
   WorkFolder folder;
 };
 
 TEST_F(IdCurveTest, TheTestCurveReadsWhateverItsLineEnds) {
   for (const char* fixture : {"id_test.txt", "id_test_lf.txt", "id_test_ctrl_z.txt"}) {
     SCOPED_TRACE(fixture);
-    ctx.arm(ErrorTrap::None);
     ASSERT_EQ(read_fixture(fixture), std::nullopt);
     EXPECT_EQ(curve.description, "TEST");
     EXPECT_EQ(curve.last_duration, 64);
@@ -62,8 +64,6 @@ TEST_F(IdCurveTest, TheTestCurveReadsWhateverItsLineEnds) {
       const auto pair = named.find(minute);
       EXPECT_EQ(curve.intensity_by_minute[minute], pair == named.end() ? 0 : pair->second) << "minute " << minute;
     }
-    EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
-    EXPECT_EQ(ctx.shell.error_file_name, fixture_path(fixture));
   }
 }
 
@@ -129,11 +129,9 @@ TEST_F(IdCurveTest, EqualNeighbouringDurationsDivideByZeroWhenALookupFallsOnThem
   EXPECT_EQ(intensity_at(curve, 10), 5);  // the next interval, 4 to 16 minutes, is sound
 }
 
-TEST_F(IdCurveTest, AMissingFileRaisesFileNotFoundUnderTheFileAccessTrap) {
-  ctx.arm(ErrorTrap::General);
-  EXPECT_EQ(read("  NOSUCH.ID  "), ErrorCode::FileNotFound);
-  EXPECT_EQ(ctx.shell.error_file_name, "NOSUCH.ID");
-  EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess);
+TEST_F(IdCurveTest, AMissingFileIsNotFoundUnderItsName) {
+  EXPECT_EQ(read("NOSUCH.ID"), ErrorCode::FileNotFound);
+  EXPECT_EQ(error, "NOSUCH.ID: File not found");
 }
 
 TEST_F(IdCurveTest, TheNameIsFoundWhateverTheCaseOfItsLetters) {
@@ -142,8 +140,8 @@ TEST_F(IdCurveTest, TheNameIsFoundWhateverTheCaseOfItsLetters) {
   EXPECT_EQ(curve.last_duration, 64);
 }
 
-// A file refused as it is read: the FileAccess trap stays armed, and its
-// report calls the file corrupted.
+// A file refused as it is read says where and why; under the FileAccess trap
+// its report calls the file corrupted.
 TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
   std::string pairs_500 = "500 PAIRS\r\n", pairs_501 = "501 PAIRS\r\n";
   for (int minute = 1; minute <= 500; ++minute) pairs_500 += std::to_string(minute) + ", 1\r\n";
@@ -163,13 +161,27 @@ TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
   EXPECT_EQ(curve.pair_count, 500);
   EXPECT_EQ(curve.last_duration, 500);
 
-  for (const char* name : {"pairs_501.id", "duration_501.id", "negative.id", "blank_line.id", "blank_line_lf.id",
-                           "blanks_line.id", "no_intensity.id", "empty.id", "huge.id"}) {
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"pairs_501.id", "pairs_501.id: line 502: more than 500 pairs"},
+      {"duration_501.id", "duration_501.id: line 3: duration 501 outside 0 to 500 minutes"},
+      {"negative.id", "negative.id: line 2: duration -1 outside 0 to 500 minutes"},
+      {"blank_line.id", "blank_line.id: line 7: the file ends where a number was expected"},
+      {"blank_line_lf.id", "blank_line_lf.id: line 4: the file ends where a number was expected"},
+      {"blanks_line.id", "blanks_line.id: line 4: the file ends where a number was expected"},
+      {"no_intensity.id", "no_intensity.id: line 3: the file ends where a number was expected"},
+      {"empty.id", "empty.id: line 1: the file ends where a line was expected"},
+      {"huge.id", "huge.id: line 2: '1E39' is too large a number"},
+  };
+  for (const auto& [name, expected_error] : cases) {
     SCOPED_TRACE(name);
-    ctx.arm(ErrorTrap::General);
     const std::optional<ErrorCode> code = read(name);
     ASSERT_NE(code, std::nullopt);
-    EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess);
+    EXPECT_EQ(error, expected_error);
+    arm_file_trap(ctx, name);
     fake.press({space});
     report_run_time_error(ctx, *code);
     const std::string message = "E R R O R : " + std::string(name) + " appears to be corrupted!";
@@ -186,7 +198,6 @@ TEST_F(IdCurveTest, ACorrectedFileReadsAfterTheCorruptedOne) {
   EXPECT_EQ(curve.description, "TEST");
   EXPECT_EQ(curve.last_duration, 64);
   EXPECT_EQ(intensity_at(curve, 24), 3.5f);
-  EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
 }
 
 }  // namespace

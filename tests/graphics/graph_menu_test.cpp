@@ -2,7 +2,7 @@
 // and its key, and the errors a plot can raise.
 
 #include "app/program_fixture.h"
-#include "graphics/graphs.h"
+#include "graphics/graph_menu.h"
 #include "graphics/plot_fixture.h"
 
 namespace kovril::test {

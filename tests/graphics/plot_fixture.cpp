@@ -22,15 +22,10 @@ RoutingResults results_of(const std::vector<RoutingRecord>& records) {
 }
 
 RoutingResults fixture_run(float interval) {
-  FakePlatform fake;
-  Context ctx(fake.platform);
-  ctx.inputs.hydrograph_file = fixture_path("graphics_inflow.txt");
-  ctx.inputs.stage_storage_file = fixture_path("graphics_storage.txt");
-  ctx.inputs.stage_discharge_file = fixture_path("graphics_discharge.txt");
   RoutingState state;
-  read_hydrograph_file(ctx, state.hydrograph);
-  read_stage_storage_file(ctx, state.stage_storage);
-  read_stage_discharge_file(ctx, state.stage_discharge);
+  read_hydrograph_file(fixture_path("graphics_inflow.txt"), state.hydrograph);
+  read_stage_storage_file(fixture_path("graphics_storage.txt"), state.stage_storage);
+  read_stage_discharge_file(fixture_path("graphics_discharge.txt"), state.stage_discharge);
   route(state, interval, [](const RoutingRecord&) {});
   return state.results;
 }

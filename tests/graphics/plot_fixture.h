@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphs.h"
+#include "graphics/graph_menu.h"
 #include "graphics/png_file.h"
 #include "support/fake_platform.h"
 #include "support/work_folder.h"

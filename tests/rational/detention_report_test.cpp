@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/file_trap.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -135,7 +137,7 @@ TEST_F(DetentionReportTest, PagesHold38RowsThen46) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows");
     start_afresh();
-    DetentionReport report(ctx);
+    DetentionReport report(report_target(ctx));
     report.begin();
     std::vector<std::string> expected;
     for (int k = 1; k <= c.rows; ++k) {
@@ -238,8 +240,8 @@ TEST_F(DetentionReportTest, RowsOfARunAsReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     start_afresh();
-    const IdCurve curve = load_fixture_curve(ctx, c.curve);
-    DetentionReport report(ctx);
+    const IdCurve curve = load_fixture_curve(c.curve);
+    DetentionReport report(report_target(ctx));
     report.begin();
     std::vector<ModifiedRationalRow> rows;
     const ModifiedRationalResult result = compute_modified_rational(c.in, curve, [&](const ModifiedRationalRow& row) {
@@ -273,7 +275,7 @@ TEST_F(DetentionReportTest, ExceedCountRunsOverConsecutiveRows) {
   };
   const Step steps[] = {{4, 1, true}, {4.9f, 2, true}, {3, 3, true}, {2, 4, false}, {1, 5, false}, {5, 0, true},
                         {4, 1, true}, {6, 0, true},    {4, 1, true}, {4, 2, true},  {4, 3, true},  {4, 4, false}};
-  DetentionReport report(ctx);
+  DetentionReport report(report_target(ctx));
   report.begin();
   std::vector<std::string> expected;
   for (std::size_t k = 0; k < std::size(steps); ++k) {
@@ -311,7 +313,7 @@ TEST_F(DetentionReportTest, CreatesTheFileOrAddsToItAfterAFormFeed) {
     ctx.shell.report_written = c.report_written;
     // As an edit leaves it: filled with blanks to the field width.
     ctx.inputs.report_file = c.report_file + blanks;
-    DetentionReport report(ctx);
+    DetentionReport report(report_target(ctx));
     report.begin();
     report.add_row({10, 5, 1, 100});
     report.finish({100, 10, 5});
@@ -366,8 +368,7 @@ TEST_F(DetentionReportTest, InflowHydrographFileByteForByte) {
     SCOPED_TRACE(c.what);
     // An earlier, longer file of the same name in other letters is replaced.
     write_bytes("inflow.hyd", std::string(300, 'x'));
-    ctx.inputs.hydrograph_file = "INFLOW.HYD";
-    write_inflow_hydrograph_file(ctx, c.tc, c.result);
+    write_inflow_hydrograph_file("INFLOW.HYD", c.tc, c.result);
     EXPECT_EQ(read_bytes("inflow.hyd"), c.expected);
     EXPECT_EQ(inflow_hydrograph_text(c.tc, c.result), c.expected);
   }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "rational/rational_files.h"
-#include "support/fake_platform.h"
 
 namespace kovril::test {
 namespace {
@@ -60,9 +59,7 @@ TEST(ModifiedRationalTest, DurationsAndMaximumOverTheCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakePlatform fake;
-    Context ctx(fake.platform);
-    const IdCurve curve = load_fixture_curve(ctx, c.curve);
+    const IdCurve curve = load_fixture_curve(c.curve);
     ModifiedRationalResult result;
     const std::vector<ModifiedRationalRow> rows = run(c.in, curve, result);
     ASSERT_EQ(static_cast<int>(rows.size()), c.rows);
@@ -98,9 +95,7 @@ TEST(ModifiedRationalTest, RowsWorkedByHand) {
       {42, 6.75f, 12105},  // 17010 - 4905
       {60, 4.5f, 9675},    // 16200 - 6525
   };
-  FakePlatform fake;
-  Context ctx(fake.platform);
-  const IdCurve curve = load_fixture_curve(ctx, "rational_60min.txt");
+  const IdCurve curve = load_fixture_curve("rational_60min.txt");
   ModifiedRationalResult result;
   const std::vector<ModifiedRationalRow> rows = run({12.5f, 3, 2, 1}, curve, result);
   ASSERT_EQ(rows.size(), 49u);
@@ -118,9 +113,7 @@ TEST(ModifiedRationalTest, RowsWorkedByHand) {
 TEST(ModifiedRationalTest, VolumesAreNotWorkedInSingles) {
   // Worked in singles step by step these volumes come out 74354.99 and
   // 77730.85; evaluated in double and then stored they are as below.
-  FakePlatform fake;
-  Context ctx(fake.platform);
-  const IdCurve curve = load_fixture_curve(ctx, "rational_60min.txt");
+  const IdCurve curve = load_fixture_curve("rational_60min.txt");
   ModifiedRationalResult result;
   const std::vector<ModifiedRationalRow> rows = run({12.5f, 7.1f, 12.3f, 0.85f}, curve, result);
   ASSERT_EQ(rows.size(), 49u);

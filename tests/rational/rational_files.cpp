@@ -2,12 +2,7 @@
 
 namespace kovril::test {
 
-IdCurve load_fixture_curve(Context& ctx, std::string_view name) {
-  ctx.inputs.id_curve_file(1) = fixture_path(name);
-  IdCurve curve;
-  read_id_curve(ctx, curve, 1);
-  return curve;
-}
+IdCurve load_fixture_curve(std::string_view name) { return read_id_curve(fixture_path(name)); }
 
 void set_example_inputs(ProjectInputs& in) {
   in.time_of_concentration = "12.5";

@@ -6,12 +6,12 @@
 
 #include "drainage/id_curve.h"
 #include "support/work_folder.h"
-#include "ui/context.h"
+#include "project/project_inputs.h"
 
 namespace kovril::test {
 
-// Reads the fixture through the program's own reader, as slot 1 of the list.
-IdCurve load_fixture_curve(Context& ctx, std::string_view name);
+// Reads the fixture through the program's own reader.
+IdCurve load_fixture_curve(std::string_view name);
 
 // Tc 12.5 min, 7.1 cfs, 12.3 ac, C .85, as the form stores them. On the
 // 60-minute curve: 49 rows, the largest volume 77730.84 cu ft at 45 minutes

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/run_time_error.h"
 #include "routing/basin_test_support.h"
-#include "support/fake_platform.h"
 
 namespace kovril::test::basin {
 namespace {
@@ -24,31 +24,29 @@ Points points_of(const PointArray& first, const PointArray& second, const Table&
   return points;
 }
 
-// Each reader with the field that names its file; `read` returns the points
-// it stored, in its own table.
+// Each reader; `read` returns the points it stored, in its own table.
 struct Reader {
   const char* name;
-  std::string ProjectInputs::*field;
-  std::function<Points(Context&)> read;
+  std::function<Points(const std::string&)> read;
 };
 
 const Reader readers[] = {
-    {"hydrograph", &ProjectInputs::hydrograph_file,
-     [](Context& ctx) {
+    {"hydrograph",
+     [](const std::string& name) {
        Hydrograph h;
-       read_hydrograph_file(ctx, h);
+       read_hydrograph_file(name, h);
        return points_of(h.time, h.flow, h);
      }},
-    {"stage/storage", &ProjectInputs::stage_storage_file,
-     [](Context& ctx) {
+    {"stage/storage",
+     [](const std::string& name) {
        StageStorageCurve c;
-       read_stage_storage_file(ctx, c);
+       read_stage_storage_file(name, c);
        return points_of(c.stage, c.storage, c);
      }},
-    {"stage/discharge", &ProjectInputs::stage_discharge_file,
-     [](Context& ctx) {
+    {"stage/discharge",
+     [](const std::string& name) {
        StageDischargeCurve c;
-       read_stage_discharge_file(ctx, c);
+       read_stage_discharge_file(name, c);
        return points_of(c.stage, c.discharge, c);
      }},
 };
@@ -58,26 +56,24 @@ class BasinFilesTest : public ::testing::Test {
   void TearDown() override { folder.leave(); }
 
   StageStorageCurve read_storage(std::string_view fixture, StageStorageCurve curve = {}) {
-    ctx.inputs.stage_storage_file = fixture_path(fixture);
-    read_stage_storage_file(ctx, curve);
+    read_stage_storage_file(fixture_path(fixture), curve);
     return curve;
   }
 
-  // The code of the run-time error the reader raises, 0 when it reads.
+  // The code of the error the reader raises, 0 when it reads; the error
+  // names the file and says where and why in `error`.
   int failure_of(const Reader& reader, const std::string& name) {
-    ctx.inputs.*reader.field = name;
-    ctx.shell.error_file_name.clear();
-    ctx.arm(ErrorTrap::General);
     try {
-      reader.read(ctx);
-    } catch (const RunTimeError& error) {
-      return error.number();
+      reader.read(name);
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.file(), name);
+      error = e.what();
+      return e.number();
     }
     return 0;
   }
 
-  FakePlatform fake;
-  Context ctx{fake.platform};
+  std::string error;
   WorkFolder folder;  // for the files a test makes
 };
 
@@ -95,9 +91,8 @@ TEST_F(BasinFilesTest, HydrographFilesGiveTheirPointsStartAndEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
-    ctx.inputs.hydrograph_file = fixture_path(c.fixture);
     Hydrograph h;
-    read_hydrograph_file(ctx, h);
+    read_hydrograph_file(fixture_path(c.fixture), h);
     EXPECT_EQ(points_of(h.time, h.flow, h), c.points);
     EXPECT_EQ(h.start_time, c.start);
     EXPECT_EQ(h.end_time, c.end);
@@ -106,9 +101,8 @@ TEST_F(BasinFilesTest, HydrographFilesGiveTheirPointsStartAndEnd) {
 }
 
 TEST_F(BasinFilesTest, InflowIsInterpolatedOnTheHydrograph) {
-  ctx.inputs.hydrograph_file = fixture_path("routing_hydrograph.txt");
   Hydrograph h;
-  read_hydrograph_file(ctx, h);
+  read_hydrograph_file(fixture_path("routing_hydrograph.txt"), h);
   struct Case {
     float time, inflow;
   };
@@ -133,9 +127,8 @@ TEST_F(BasinFilesTest, StageForVolumeInterpolatesAndExtrapolatesBothEnds) {
 }
 
 TEST_F(BasinFilesTest, OutflowForStageUsesTheStageAsKey) {
-  ctx.inputs.stage_discharge_file = fixture_path("routing_basin_discharge.txt");
   StageDischargeCurve curve;
-  read_stage_discharge_file(ctx, curve);
+  read_stage_discharge_file(fixture_path("routing_basin_discharge.txt"), curve);
   ASSERT_EQ(curve.count, 6);
   struct Case {
     float stage, outflow;
@@ -155,26 +148,29 @@ TEST_F(BasinFilesTest, EveryLayoutOfThePointsReadsTheSame) {
 }
 
 TEST_F(BasinFilesTest, EachReaderReadsItsOwnFileIntoItsOwnTable) {
-  for (const Reader& reader : readers) {
-    ctx.inputs.hydrograph_file = ctx.inputs.stage_storage_file = ctx.inputs.stage_discharge_file = "";
-    ctx.inputs.*reader.field = fixture_path("routing_hydrograph.txt");
-    ctx.arm(ErrorTrap::None);
-    EXPECT_EQ(reader.read(ctx), (Points{{0, 0}, {10, 5}, {20, 5}, {30, 0}})) << reader.name;
-    EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General) << reader.name << ": armed again after a good read";
-    EXPECT_EQ(ctx.shell.error_file_name, fixture_path("routing_hydrograph.txt")) << reader.name;
-  }
+  for (const Reader& reader : readers)
+    EXPECT_EQ(reader.read(fixture_path("routing_hydrograph.txt")), (Points{{0, 0}, {10, 5}, {20, 5}, {30, 0}}))
+        << reader.name;
 }
 
-TEST_F(BasinFilesTest, CorruptedFilesFailUnderTheFileAccessTrapWithTheirName) {
-  for (const char* fixture :
-       {"routing_storage_empty_line_after.txt", "routing_storage_blanks_after.txt",
-        "routing_storage_blanks_after_number.txt", "routing_storage_half_point.txt",
-        "routing_storage_one_point.txt", "routing_empty.txt"}) {
+TEST_F(BasinFilesTest, CorruptedFilesFailWithTheirNameLineAndReason) {
+  struct Case {
+    const char* fixture;
+    const char* error;  // after the file's name
+  };
+  const Case cases[] = {
+      {"routing_storage_empty_line_after.txt", "line 4: the file ends where a number was expected"},
+      {"routing_storage_blanks_after.txt", "line 4: the file ends where a number was expected"},
+      {"routing_storage_blanks_after_number.txt", "line 3: the file ends where a number was expected"},
+      {"routing_storage_half_point.txt", "line 3: the file ends where a number was expected"},
+      {"routing_storage_one_point.txt", "one point only: a table needs at least two"},
+      {"routing_empty.txt", "no points"},
+  };
+  for (const Case& c : cases) {
     for (const Reader& reader : readers) {
-      SCOPED_TRACE(std::string(reader.name) + " reader on " + fixture);
-      EXPECT_EQ(failure_of(reader, fixture_path(fixture)), static_cast<int>(ErrorCode::InputPastEnd));
-      EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess);
-      EXPECT_EQ(ctx.shell.error_file_name, fixture_path(fixture));
+      SCOPED_TRACE(std::string(reader.name) + " reader on " + c.fixture);
+      EXPECT_EQ(failure_of(reader, fixture_path(c.fixture)), static_cast<int>(ErrorCode::InputPastEnd));
+      EXPECT_EQ(error, fixture_path(c.fixture) + ": " + c.error);
     }
   }
 }
@@ -188,26 +184,38 @@ TEST_F(BasinFilesTest, AHundredPointsReadAndOneMoreIsCorrupted) {
     write_bytes(name, text);
     for (const Reader& reader : readers) {
       SCOPED_TRACE(std::string(reader.name) + " reader, " + std::to_string(n) + " points");
-      ctx.inputs.*reader.field = name;
       if (n == 100) {
-        const Points points = reader.read(ctx);
+        const Points points = reader.read(name);
         ASSERT_EQ(points.size(), 100u);
         EXPECT_EQ(points.back(), (std::pair<float, float>{100, 200}));
       } else {
         EXPECT_EQ(failure_of(reader, name), static_cast<int>(ErrorCode::InputPastEnd));
-        EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess);
-        EXPECT_EQ(ctx.shell.error_file_name, name);
+        EXPECT_EQ(error, name + ": line 101: more than 100 points");
       }
     }
   }
 }
 
-TEST_F(BasinFilesTest, AMissingFileIsNotFoundUnderItsName) {
+TEST_F(BasinFilesTest, FilesThatCannotBeReadSayWhy) {
   folder.enter();
-  for (const Reader& reader : readers) {
-    EXPECT_EQ(failure_of(reader, "NOSUCH.DAT"), static_cast<int>(ErrorCode::FileNotFound)) << reader.name;
-    EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::FileAccess) << reader.name;
-    EXPECT_EQ(ctx.shell.error_file_name, "NOSUCH.DAT") << reader.name;
+  write_bytes("HUGE.DAT", "1, 2\r\n3, 1E39\r\n");
+  std::filesystem::create_directory("FOLDER.DAT");
+  struct Case {
+    const char* name;
+    ErrorCode code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"NOSUCH.DAT", ErrorCode::FileNotFound, "NOSUCH.DAT: File not found"},
+      {"NOSUCH/FILE.DAT", ErrorCode::PathNotFound, "NOSUCH/FILE.DAT: Path not found"},
+      {"FOLDER.DAT", ErrorCode::PathFileAccessError, "FOLDER.DAT: Path/File access error"},
+      {"HUGE.DAT", ErrorCode::Overflow, "HUGE.DAT: line 2: '1E39' is too large a number"},
+  };
+  for (const Case& c : cases) {
+    for (const Reader& reader : readers) {
+      EXPECT_EQ(failure_of(reader, c.name), static_cast<int>(c.code)) << reader.name;
+      EXPECT_EQ(error, c.error) << reader.name;
+    }
   }
 }
 

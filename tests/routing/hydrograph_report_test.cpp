@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/file_trap.h"
+
 #include "routing/basin_test_support.h"
 #include "support/fake_platform.h"
 
@@ -64,7 +66,7 @@ class HydrographReportTest : public ::testing::Test {
 
   // A report of records 1..n; returns the file's bytes.
   std::string write_report(int n) {
-    DetentionHydrographReport report(ctx);
+    DetentionHydrographReport report(report_target(ctx));
     report.begin();
     EXPECT_EQ(report.pages().page_lines, 6) << "the first page holds 6 rows less";
     for (int k = 1; k <= n; ++k) report.add_row(record(k));

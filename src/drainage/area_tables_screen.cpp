@@ -1,4 +1,4 @@
-#include "drainage/area_tables.h"
+#include "drainage/area_tables_screen.h"
 
 #include "project/numbers.h"
 #include "ui/form_field.h"
@@ -51,18 +51,6 @@ void edit_cell(Context& ctx, int row, int column, int width, std::string& cell, 
 
 int last_row(const AreaTable& table) { return std::max(table.row_count + first_row - 1, first_row); }
 
-// Totals over every shown row, the entry row included (empty texts count 0).
-AreaTotals compute_totals(const AreaTable& table) {
-  float total = 0;     // ac
-  float weighted = 0;  // ac
-  for (int k = 1; k <= table.row_count; ++k) {
-    const double area = text_value(table.row(k).area);
-    total = single(total + area);
-    weighted = single(weighted + area * text_value(table.row(k).c));
-  }
-  return AreaTotals{total, single(divide(weighted, total))};
-}
-
 void show_totals(Context& ctx, const AreaTotals& totals) {
   Console& console = ctx.console();
   console.locate(23, 6);
@@ -94,12 +82,7 @@ void edit_area_table(Context& ctx, AreaTable& table, AreaTotals& totals, LandUse
       [&] {
         if (table.row_count == 1) return false;
         totals = compute_totals(table);
-        if (land_use == LandUse::Predevelopment) {
-          ctx.inputs.pre_runoff_coefficient = number_text(totals.average_coefficient);
-          ctx.inputs.drainage_area = number_text(totals.total_area);
-        } else {
-          ctx.inputs.post_runoff_coefficient = number_text(totals.average_coefficient);
-        }
+        store_totals(ctx.inputs, land_use, totals);
         show_totals(ctx, totals);
         press_any_key(ctx);
         return true;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphs.h"
+#include "graphics/plot.h"
 #include "project/numbers.h"
 
 namespace kovril {
@@ -75,8 +75,9 @@ DisplayChoice display_for(float choice) {
 
 class Plot {
  public:
-  Plot(Context& ctx, const RoutingResults& results, const Graph& graph, DisplayChoice display)
-      : ctx_(ctx), screen_(ctx.platform.graphics), results_(results), graph_(graph), s_(display.divisor),
+  Plot(GraphicsScreen& screen, const RoutingResults& results, const PlotLabels& labels, const Graph& graph,
+       DisplayChoice display)
+      : screen_(screen), results_(results), labels_(labels), graph_(graph), s_(display.divisor),
         colour_(display.mode == GraphicsMode::Ega) {}
 
   void draw() {
@@ -135,7 +136,7 @@ class Plot {
   }
 
   void draw_release_line() {
-    const float release = ctx_.inputs.max_release_rate_value;
+    const float release = labels_.release_rate;
     if (!(release > 0)) return;
     colour(14);
     const float y = y_of(value_base - std::floor(release * static_cast<double>(value_scale_)));
@@ -171,23 +172,23 @@ class Plot {
 
   // Ends exactly at column 80 with a 40-character job description.
   void draw_footer() {
-    const DateTime now = ctx_.platform.clock.now();
+    const DateTime& now = labels_.date;
     char date[16];
     std::snprintf(date, sizeof date, "%02d-%02d-%04d", now.month, now.day, now.year);
     screen_.locate(25, 7);
     colour(7);
     screen_.print("JOB DESCRIPTION: ");
     colour(15);
-    screen_.print(ctx_.inputs.job_description);
+    screen_.print(labels_.job_description);
     colour(7);
     screen_.print(" DATE: ");
     colour(15);
     screen_.print(date);
   }
 
-  Context& ctx_;
   GraphicsScreen& screen_;
   const RoutingResults& results_;
+  const PlotLabels& labels_;
   const Graph& graph_;
   double s_;
   bool colour_;
@@ -198,14 +199,11 @@ class Plot {
 
 }  // namespace
 
-void draw_graph(Context& ctx, const RoutingResults& results) {
-  ctx.arm(ErrorTrap::Graphics);
-  const DisplayChoice display = display_for(ctx.inputs.graphics_display);
-  ctx.platform.graphics.set_mode(display.mode);
-  const int item = std::clamp(static_cast<int>(ctx.shell.menu_choice), 1, static_cast<int>(graphs.size()));
-  Plot(ctx, results, graphs[static_cast<std::size_t>(item - 1)], display).draw();
-  ctx.keyboard().read_key();
-  ctx.arm(ErrorTrap::General);
+void draw_plot(GraphicsScreen& screen, const RoutingResults& results, const PlotLabels& labels) {
+  const DisplayChoice display = display_for(labels.display);
+  screen.set_mode(display.mode);
+  const int item = std::clamp(labels.graph, 1, static_cast<int>(graphs.size()));
+  Plot(screen, results, labels, graphs[static_cast<std::size_t>(item - 1)], display).draw();
 }
 
 }  // namespace kovril

@@ -2,6 +2,7 @@
 // The predevelopment and postdevelopment land-use tables.
 
 #include "drainage/drainage_state.h"
+#include "drainage/land_use.h"
 #include "ui/context.h"
 
 namespace kovril {
@@ -9,8 +10,6 @@ namespace kovril {
 // The first input screen: the predevelopment table, then the postdevelopment
 // table, each under the form key bar.
 void run_runoff_coefficient_screen(Context& ctx, DrainageState& drainage);
-
-enum class LandUse { Predevelopment, Postdevelopment };
 
 // Shows one table and runs its key loop; Accept computes the table's totals
 // and stores them into the project.

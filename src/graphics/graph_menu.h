@@ -1,6 +1,5 @@
 #pragma once
-// The graph menu and the four plots of the last routing run, drawn on the
-// pixel graphics screen.
+// The graph menu and the four plots of the last routing run on the screen.
 
 #include "routing/routing.h"
 #include "ui/context.h"

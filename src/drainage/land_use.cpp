@@ -1,0 +1,27 @@
+#include "drainage/land_use.h"
+
+#include "project/numbers.h"
+
+namespace kovril {
+
+AreaTotals compute_totals(const AreaTable& table) {
+  float total = 0;     // ac
+  float weighted = 0;  // ac
+  for (int k = 1; k <= table.row_count; ++k) {
+    const double area = text_value(table.row(k).area);
+    total = single(total + area);
+    weighted = single(weighted + area * text_value(table.row(k).c));
+  }
+  return AreaTotals{total, single(divide(weighted, total))};
+}
+
+void store_totals(ProjectInputs& inputs, LandUse land_use, const AreaTotals& totals) {
+  if (land_use == LandUse::Predevelopment) {
+    inputs.pre_runoff_coefficient = number_text(totals.average_coefficient);
+    inputs.drainage_area = number_text(totals.total_area);
+  } else {
+    inputs.post_runoff_coefficient = number_text(totals.average_coefficient);
+  }
+}
+
+}  // namespace kovril
