@@ -54,9 +54,8 @@ void save_inputs(Program& program) {
 void load_inputs(Program& program) {
   Context& ctx = program.ctx;
   if (!ask_file_name(ctx, "[LOAD INPUT]")) return;
-  TextInput file = TextInput::open(ctx.shell.error_file_name);
   // All or nothing: the project changes only once the whole file is read.
-  ctx.inputs = read_input_data(file, ctx.inputs);
+  ctx.inputs = load_input_data(ctx.shell.error_file_name, ctx.inputs);
   done(ctx);
 }
 

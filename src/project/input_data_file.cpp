@@ -45,39 +45,53 @@ class Writer {
   std::string out_;
 };
 
-[[noreturn]] void corrupted() { raise(ErrorCode::InputPastEnd); }
-
 class Reader {
  public:
   explicit Reader(TextInput& file) : file_(file) {}
 
   std::string whole_line(std::size_t width) {
+    const int line_number = file_.line_number();
     std::string line = file_.read_line();
-    if (line.size() > width) corrupted();
+    check_width(line, width, line_number);
     return line;
   }
 
   // A value: the line without the blanks at its ends; a line that begins
   // with a double quote gives the text up to the next one.
   std::string value(std::size_t width = field_width) {
+    const int line_number = file_.line_number();
     std::string line = trim(file_.read_line());
     if (!line.empty() && line.front() == '"') {
       const auto close = line.find('"', 1);
       line = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
     }
-    if (line.size() > width) corrupted();
+    check_width(line, width, line_number);
     return line;
   }
 
   // A whole number from its own line, within [low, high].
-  float whole_number(float low, float high) {
-    const float number = single(text_value(file_.read_line()));
-    if (!(number >= low && number <= high) || number != std::floor(number)) corrupted();
+  float whole_number(const char* what, float low, float high) {
+    const int line_number = file_.line_number();
+    const std::string line = file_.read_line();
+    const float number = single_of(text_value(line), line, line_number);
+    if (!(number >= low && number <= high) || number != std::floor(number))
+      file_.fail(ErrorCode::InputPastEnd, line_number,
+                 std::string(what) + " '" + trim(line) + "' is not a whole number from " + number_text(low) + " to " +
+                     number_text(high));
     return number;
   }
 
+  // A number beyond the single range is reported with its text.
+  float single_of(double value, const std::string& text, int line_number) const {
+    try {
+      return single(value);
+    } catch (const RunTimeError& error) {
+      file_.fail(error.code(), line_number, "'" + trim(text) + "' is too large a number");
+    }
+  }
+
   void table(AreaTable& table) {
-    table.row_count = static_cast<int>(whole_number(1, max_area_rows));
+    table.row_count = static_cast<int>(whole_number("row count", 1, max_area_rows));
     for (int k = 1; k <= max_area_rows; ++k) {
       AreaRow& row = table.row(k);
       if (k < table.row_count) {
@@ -91,6 +105,12 @@ class Reader {
   }
 
  private:
+  void check_width(const std::string& text, std::size_t width, int line_number) const {
+    if (text.size() > width)
+      file_.fail(ErrorCode::InputPastEnd, line_number,
+                 std::to_string(text.size()) + " characters where the field holds " + std::to_string(width));
+  }
+
   TextInput& file_;
 };
 
@@ -117,14 +137,19 @@ ProjectInputs read_input_data(TextInput& file, const ProjectInputs& current) {
   r.table(in.post_areas);
   in.job_description = r.whole_line(field_width);
   for (auto item : basin_items) in.*item = r.value();
-  in.id_curve_file_count = r.whole_number(0, max_curve_files);
+  in.id_curve_file_count = r.whole_number("curve file count", 0, max_curve_files);
   for (std::string& name : in.id_curve_files) name = r.value();
   for (auto item : routing_items) in.*item = r.value();
-  in.max_release_rate_value = single(text_value(in.max_release_rate));
+  in.max_release_rate_value = r.single_of(text_value(in.max_release_rate), in.max_release_rate, 0);
   // The form edits the interval three digits wide.
-  in.printout_interval = r.whole_number(1, 999);
-  in.graphics_display = r.whole_number(1, 3);
+  in.printout_interval = r.whole_number("printout interval", 1, 999);
+  in.graphics_display = r.whole_number("graphics display", 1, 3);
   return in;
+}
+
+ProjectInputs load_input_data(const std::string& name, const ProjectInputs& current) {
+  TextInput file = TextInput::open(name);
+  return read_input_data(file, current);
 }
 
 }  // namespace kovril

@@ -19,6 +19,10 @@ std::string input_data_text(const ProjectInputs& inputs);
 // interval below 1, a line longer than its field), raises a run-time error
 // that reports the file as corrupted. Rows of a table from its new row count
 // on are blank.
+// The errors are FileErrors with the line and the reason.
 ProjectInputs read_input_data(TextInput& file, const ProjectInputs& current);
+
+// Opens the file `name` and reads it so.
+ProjectInputs load_input_data(const std::string& name, const ProjectInputs& current);
 
 }  // namespace kovril

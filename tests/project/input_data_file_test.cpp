@@ -316,6 +316,40 @@ TEST(InputDataFileTest, ValuesTheWriterNeverWritesMakeTheFileCorrupted) {
   expect_same(current, project(Form::AsEdited));
 }
 
+TEST(InputDataFileTest, ACorruptedFileSaysWhichLineAndWhy) {
+  struct Case {
+    std::size_t line;  // in the start-up file
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {0, " 13 ", "PROJECT.DAT: line 1: row count '13' is not a whole number from 1 to 12"},
+      {2, std::string(41, 'J'), "PROJECT.DAT: line 3: 41 characters where the field holds 40"},
+      {curve_count_line, " 2.5 ", "PROJECT.DAT: line 15: curve file count '2.5' is not a whole number from 0 to 6"},
+      {interval_line, "1E99", "PROJECT.DAT: line 27: '1E99' is too large a number"},
+      {23, "1E99", "PROJECT.DAT: '1E99' is too large a number"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = startup_lines();
+    lines.at(c.line) = c.text;
+    try {
+      TextInput file(crlf(lines), "PROJECT.DAT");
+      read_input_data(file, ProjectInputs{});
+      ADD_FAILURE() << c.error << ": loaded";
+    } catch (const FileError& error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+  }
+  try {
+    const std::vector<std::string> lines = startup_lines();
+    TextInput file(crlf(std::vector<std::string>(lines.begin(), lines.begin() + 10)), "PROJECT.DAT");
+    read_input_data(file, ProjectInputs{});
+    ADD_FAILURE() << "a file of 10 lines loaded";
+  } catch (const FileError& error) {
+    EXPECT_STREQ(error.what(), "PROJECT.DAT: line 10: the file ends where a line was expected");
+  }
+}
+
 TEST(InputDataFileTest, TableLinesLongerThanTheirFieldMakeTheFileCorrupted) {
   struct Case {
     const char* what;

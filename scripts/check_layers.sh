@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Checks that the includes of the sources under SRC (default: src) point the
+# one way the layers allow:
+#   - platform includes nothing of ours but platform;
+#   - project includes only platform and project;
+#   - the cores (every file of report, drainage, rational, routing and
+#     graphics that is not a screen, and every file of batch) include no
+#     ui/ or app/ header and no screen header;
+#   - nothing but app includes app/.
+# Screens are the files named *_screen.*, *_form.* and *_menu.*.
+# Prints each wrong include and exits 1 when there is one.
+set -euo pipefail
+src=${1:-$(dirname "$0")/../src}
+status=0
+
+# The includes of our own headers in one file, as "file:line:header".
+own_includes() {
+  grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$1" |
+    sed -E 's/^([^:]*:[0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/'
+}
+
+is_screen() {
+  case "$(basename "$1")" in
+    *_screen.* | *_form.* | *_menu.*) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+refuse() {
+  echo "$1: includes $2 ($3)"
+  status=1
+}
+
+while IFS= read -r -d '' file; do
+  rel=${file#"$src"/}
+  folder=${rel%%/*}
+  while IFS= read -r entry; do
+    [ -n "$entry" ] || continue
+    header=${entry##*:}
+    where=${entry%:*}
+    where=${where#"$src"/}
+    case "$folder" in
+      platform)
+        case "$header" in platform/*) ;; *) refuse "$where" "$header" "platform uses nothing of ours" ;; esac ;;
+      project)
+        case "$header" in platform/* | project/*) ;; *) refuse "$where" "$header" "project uses only platform" ;; esac ;;
+      report | drainage | rational | routing | graphics | batch)
+        if [ "$folder" = batch ] || ! is_screen "$file"; then
+          case "$header" in
+            ui/* | app/*) refuse "$where" "$header" "a core uses no screen" ;;
+            platform/*) ;;  # the platform's graphics screen is a frame buffer, not a screen of ours
+            *) if is_screen "$header"; then refuse "$where" "$header" "a core uses no screen"; fi ;;
+          esac
+        fi ;;
+    esac
+    case "$header" in
+      app/*) [ "$folder" = app ] || refuse "$where" "$header" "only the program uses app" ;;
+    esac
+  done < <(own_includes "$file")
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+
+exit $status

@@ -1,0 +1,2 @@
+// The platform using a layer above it.
+#include "project/numbers.h"
