@@ -31,7 +31,11 @@ RoutingResults fixture_run(float interval) {
 }
 
 IndexedImage image_of(const GraphicsScreen& screen) {
-  return IndexedImage{screen.width(), screen.height(), screen.pixels()};
+  IndexedImage image;
+  image.width = screen.width();
+  image.height = screen.height();
+  image.pixels = screen.pixels();
+  return image;
 }
 
 void PlotTest::plot(int item, float display, const RoutingResults& results) {

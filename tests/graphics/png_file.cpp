@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/graphics_screen.h"
+#include "graphics/png_image.h"
 
 namespace kovril::test {
 
@@ -24,30 +24,10 @@ File open_file(const std::string& path, const char* mode) {
 }  // namespace
 
 void write_png(const std::string& path, const IndexedImage& image) {
+  const std::string bytes = png_bytes(image.width, image.height, image.pixels);
   File file = open_file(path, "wb");
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_color palette[16];
-  // libpng reports its errors by a jump back here.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0)
     throw std::runtime_error("cannot write " + path);
-  }
-  {
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    for (int i = 0; i < 16; ++i) {
-      const Rgb& rgb = ega_palette()[static_cast<std::size_t>(i)];
-      palette[i] = {rgb.red, rgb.green, rgb.blue};
-    }
-    png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-      png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width));
-    png_write_end(png, nullptr);
-  }
-  png_destroy_write_struct(&png, &info);
 }
 
 IndexedImage read_png(const std::string& path) {
@@ -63,6 +43,11 @@ IndexedImage read_png(const std::string& path) {
   png_read_info(png, info);
   const bool palette = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
   if (palette) {
+    image.bit_depth = png_get_bit_depth(png, info);
+    png_colorp colours = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &colours, &count);
+    for (int i = 0; i < count; ++i) image.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
     // Fewer than 8 bits a pixel come as one byte a pixel all the same.
     png_set_packing(png);
     png_read_update_info(png, info);

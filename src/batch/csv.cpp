@@ -1,0 +1,65 @@
+#include "batch/csv.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace kovril {
+
+namespace {
+
+void append_field(std::string& line, const std::string& field, bool only_field) {
+  // A lone empty field would make an empty line, which readers take for no
+  // record at all; quoted it stays one empty field.
+  const bool quoted = field.find_first_of(",\"\r\n") != std::string::npos || (only_field && field.empty());
+  if (!quoted) {
+    line += field;
+    return;
+  }
+  line += '"';
+  for (const char c : field) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+}  // namespace
+
+std::string shortest_number(float value) {
+  if (std::isnan(value)) return "nan";
+  // to_chars without a format or precision gives the shortest text that
+  // reads back to the same float, in the "C" locale's form.
+  char text[32];
+  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+  if (result.ec != std::errc{}) throw std::logic_error("shortest_number: buffer too small");
+  return std::string(text, result.ptr);
+}
+
+CsvTable::CsvTable(std::vector<std::string> header) : columns_(header.size()) {
+  if (columns_ == 0) throw std::logic_error("CsvTable: a header of no fields");
+  rows_.push_back(std::move(header));
+}
+
+void CsvTable::add_row(std::vector<std::string> fields) {
+  if (fields.size() != columns_)
+    throw std::logic_error("CsvTable: a row of " + std::to_string(fields.size()) + " fields under a header of " +
+                           std::to_string(columns_));
+  rows_.push_back(std::move(fields));
+}
+
+std::string CsvTable::text() const {
+  std::string text;
+  for (const std::vector<std::string>& row : rows_) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) text += ',';
+      append_field(text, row[i], row.size() == 1);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace kovril

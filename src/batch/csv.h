@@ -1,0 +1,35 @@
+#pragma once
+// CSV output of the batch runs: numbers as the shortest text that reads back
+// to the stored single, and tables written as RFC 4180 describes them
+// (fields quoted where they must be, every line ended by CR LF).
+
+#include <string>
+#include <vector>
+
+namespace kovril {
+
+// The shortest decimal text that strtof reads back to exactly `value`
+// (-0 stays "-0"), with '.' as the decimal point whatever the locale; the
+// exponent form where it is shorter ("1e+10"). Infinities are "inf" and
+// "-inf" and every NaN is "nan", which strtof also reads; computed
+// quantities are never either.
+std::string shortest_number(float value);
+
+// A header row and rows of the same number of fields.
+class CsvTable {
+ public:
+  // Throws std::logic_error for a header of no fields.
+  explicit CsvTable(std::vector<std::string> header);
+
+  // Throws std::logic_error when the row's field count is not the header's.
+  void add_row(std::vector<std::string> fields);
+
+  // The header and the rows, each line ended by CR LF.
+  std::string text() const;
+
+ private:
+  std::size_t columns_;
+  std::vector<std::vector<std::string>> rows_;  // the header first
+};
+
+}  // namespace kovril
