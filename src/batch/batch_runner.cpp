@@ -1,0 +1,142 @@
+#include "batch/batch_runner.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "batch/product_files.h"
+#include "batch/project_run.h"
+#include "project/input_data_file.h"
+
+namespace kovril {
+
+namespace {
+
+// A project as named, loaded or refused.
+struct Loaded {
+  ProjectPlaces places;
+  std::optional<ProjectInputs> inputs;
+  std::string failure;
+};
+
+Loaded load(const std::string& project, const std::string& out_folder) {
+  Loaded loaded{places_of(project, out_folder), std::nullopt, ""};
+  try {
+    // The same all-or-nothing reading as the L key.
+    loaded.inputs = load_input_data(project, ProjectInputs{});
+  } catch (const std::exception& error) {
+    loaded.failure = error.what();
+  }
+  return loaded;
+}
+
+// Refuses projects that would write the same file; true when there are none.
+bool outputs_apart(const std::vector<Loaded>& projects, OutputChoice choice, std::FILE* err) {
+  std::map<std::string, std::pair<std::size_t, std::string>> writer;  // file key -> project, path
+  bool apart = true;
+  for (std::size_t i = 0; i < projects.size(); ++i) {
+    if (!projects[i].inputs) continue;
+    for (const std::string& path : outputs_of(projects[i].places, *projects[i].inputs, choice)) {
+      const auto [at, first] = writer.emplace(same_file_key(path), std::pair{i, path});
+      if (first) continue;
+      const std::string& other = projects[at->second.first].places.project;
+      std::fprintf(err, "kovril-batch: %s and %s would both write %s\n", other.c_str(),
+                   projects[i].places.project.c_str(), path.c_str());
+      apart = false;
+    }
+  }
+  return apart;
+}
+
+// Prints the runs in the order the projects were named, each as soon as the
+// ones before it are done, with the progress line below them on a terminal.
+class Printer {
+ public:
+  Printer(std::size_t count, bool quiet, std::FILE* out, std::FILE* err)
+      : runs_(count), quiet_(quiet), out_(out), err_(err), progress_(::isatty(::fileno(err)) == 1) {}
+
+  void done(std::size_t index, ProjectRun run) {
+    const std::lock_guard lock(mutex_);
+    runs_[index] = std::move(run);
+    ++finished_;
+    if (progress_) std::fputs("\r\033[K", err_);
+    for (; next_ < runs_.size() && runs_[next_]; ++next_) print(*runs_[next_]);
+    if (progress_) {
+      std::fprintf(err_, "%zu/%zu projects", finished_, runs_.size());
+      if (finished_ == runs_.size()) std::fputs("\n", err_);
+    }
+    std::fflush(out_);
+    std::fflush(err_);
+  }
+
+  bool all_ran() const {
+    for (const auto& run : runs_)
+      if (!run || run->failed()) return false;
+    return true;
+  }
+
+ private:
+  void print(const ProjectRun& run) {
+    const std::string& project = run.places.project;
+    if (!quiet_ && !run.failed())
+      for (const std::string& line : summary_lines(run)) std::fprintf(out_, "%s\n", line.c_str());
+    for (const std::string& note : run.notes) std::fprintf(err_, "%s: %s\n", project.c_str(), note.c_str());
+    if (run.failed()) std::fprintf(err_, "%s: error: %s\n", project.c_str(), run.failure.c_str());
+    // The summaries of a terminal come out as they are made.
+    std::fflush(out_);
+  }
+
+  std::mutex mutex_;
+  std::vector<std::optional<ProjectRun>> runs_;
+  std::size_t next_ = 0, finished_ = 0;
+  bool quiet_;
+  std::FILE* out_;
+  std::FILE* err_;
+  bool progress_;
+};
+
+ProjectRun failed_run(const Loaded& loaded) {
+  ProjectRun run{loaded.places, {}, {}, {}, {}, {}, {}, loaded.failure, {}};
+  return run;
+}
+
+}  // namespace
+
+int run_projects(const std::vector<std::string>& projects, const BatchOptions& options, Clock& clock,
+                 std::FILE* out, std::FILE* err) {
+  if (!options.out_folder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.out_folder, error);
+    if (error) {
+      std::fprintf(err, "kovril-batch: cannot make the output folder %s: %s\n", options.out_folder.c_str(),
+                   error.message().c_str());
+      return 2;
+    }
+  }
+  std::vector<Loaded> loaded;
+  for (const std::string& project : projects) loaded.push_back(load(project, options.out_folder));
+  if (!outputs_apart(loaded, options.choice, err)) return 2;
+
+  const RunSettings settings{options.out_folder, options.choice, clock};
+  Printer printer(loaded.size(), options.quiet, out, err);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < loaded.size();) {
+      const Loaded& project = loaded[i];
+      printer.done(i, project.inputs ? run_project(project.places, *project.inputs, settings) : failed_run(project));
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(std::max(options.jobs, 1u), loaded.size());
+  std::vector<std::jthread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  pool.clear();  // joins
+  return printer.all_ran() ? 0 : 1;
+}
+
+}  // namespace kovril

@@ -1,0 +1,49 @@
+#include "batch/project_places.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace kovril {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string joined(const std::string& folder, const std::string& name) {
+  const std::string trimmed = trim(name);
+  if (folder.empty() || trimmed.empty() || trimmed.front() == '/') return trimmed;
+  return (fs::path(folder) / trimmed).string();
+}
+
+}  // namespace
+
+std::string ProjectPlaces::input(const std::string& name) const { return joined(folder, name); }
+std::string ProjectPlaces::output(const std::string& name) const { return joined(out_folder, name); }
+std::string ProjectPlaces::product(const std::string& suffix) const { return joined(out_folder, stem + suffix); }
+
+ProjectPlaces places_of(const std::string& project, const std::string& out_folder) {
+  const fs::path path(project);
+  const std::string folder = path.parent_path().string();
+  return ProjectPlaces{project, folder, out_folder.empty() ? folder : out_folder, path.stem().string()};
+}
+
+std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectInputs& inputs, OutputChoice choice) {
+  std::vector<std::string> files;
+  for (const std::string* name : {&inputs.report_file, &inputs.hydrograph_file})
+    if (!trim(*name).empty()) files.push_back(places.output(*name));
+  for (const char* suffix : {"-flows.csv", "-rational.csv", "-routing.csv"}) files.push_back(places.product(suffix));
+  if (choice.png)
+    for (const char* suffix : {"-storage.png", "-inflow.png", "-outflow.png", "-inflow-outflow.png"})
+      files.push_back(places.product(suffix));
+  if (choice.json) files.push_back(places.product(".json"));
+  return files;
+}
+
+std::string same_file_key(const std::string& path) {
+  std::string key = fs::absolute(fs::path(path)).lexically_normal().string();
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return key;
+}
+
+}  // namespace kovril

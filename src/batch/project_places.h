@@ -1,0 +1,46 @@
+#pragma once
+// Where a batch run finds the files a project names and where it writes
+// what it makes. A project names its files as the interactive program
+// would find them started in the project's folder: a relative name is
+// taken from that folder. What the run writes (the report, the inflow
+// hydrograph file, the tables, pictures and results) goes to the output
+// folder: --out, or else the project's folder.
+
+#include <string>
+#include <vector>
+
+#include "project/project_inputs.h"
+
+namespace kovril {
+
+struct ProjectPlaces {
+  std::string project;     // the project file as given
+  std::string folder;      // its folder, empty for the working folder
+  std::string out_folder;  // where the outputs go, empty for the working folder
+  std::string stem;        // the project file's name without its extension
+
+  // `name` (blanks trimmed) from the project's folder, or as it is when absolute.
+  std::string input(const std::string& name) const;
+  // `name` (blanks trimmed) in the output folder, or as it is when absolute.
+  std::string output(const std::string& name) const;
+  // STEM + `suffix` in the output folder: "-flows.csv", ".json".
+  std::string product(const std::string& suffix) const;
+};
+
+// The places of `project`; `out_folder` empty for none given.
+ProjectPlaces places_of(const std::string& project, const std::string& out_folder);
+
+struct OutputChoice {
+  bool png = false;
+  bool json = false;
+};
+
+// Every file a run of the project may write, as it names them.
+std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectInputs& inputs, OutputChoice choice);
+
+// The key two paths share when they name the same file: absolute, with "."
+// and ".." resolved and the case of letters ignored, as file names are found
+// whatever their case.
+std::string same_file_key(const std::string& path);
+
+}  // namespace kovril

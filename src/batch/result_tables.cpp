@@ -1,0 +1,42 @@
+#include "batch/result_tables.h"
+
+#include "batch/csv.h"
+#include "project/numbers.h"
+
+namespace kovril {
+
+std::string flows_csv(const ProjectRun& run) {
+  CsvTable table({"description", "existing intensity (in/hr)", "developed intensity (in/hr)",
+                  "existing runoff (cfs)", "developed runoff (cfs)", "runoff increase (cfs)"});
+  for (const CurveFlow& f : run.flows)
+    table.add_row({f.description, shortest_number(f.intensity_existing), shortest_number(f.intensity_developed),
+                   shortest_number(f.runoff_existing), shortest_number(f.runoff_developed),
+                   shortest_number(single(double(f.runoff_developed) - f.runoff_existing))});
+  return table.text();
+}
+
+std::string rational_csv(const ProjectRun& run) {
+  CsvTable table({"storm duration (min)", "average inflow (cfs)", "release rate (cfs)", "required detention (cu ft)",
+                  "release exceeds inflow"});
+  if (run.rational)
+    for (const ModifiedRationalRow& r : run.rational->rows)
+      table.add_row({shortest_number(r.storm_duration), shortest_number(r.average_inflow),
+                     shortest_number(r.release_rate), shortest_number(r.required_detention),
+                     r.release_rate > r.average_inflow ? "X" : ""});
+  return table.text();
+}
+
+std::string routing_csv(const ProjectRun& run) {
+  CsvTable table({"time (min)", "inflow (cfs)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
+  if (run.routing) {
+    const RoutingResults& r = run.routing->results;
+    for (int k = 1; k <= r.count; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      table.add_row({shortest_number(r.time[i]), shortest_number(r.inflow[i]), shortest_number(r.stage[i]),
+                     shortest_number(r.outflow[i]), shortest_number(r.volume[i])});
+    }
+  }
+  return table.text();
+}
+
+}  // namespace kovril
