@@ -7,7 +7,7 @@ kovril_packages=(
   cmake g++ make pkg-config   # the build
   libncurses-dev              # the terminal: ncursesw
   libsixel-dev                # plots shown as sixel graphics in terminals that show them
-  libpng-dev                  # plot images in the tests
+  libpng-dev                  # PNG pictures of the plots, and plot images in the tests
   console-setup-linux         # the Terminus 8x14 font of the plots' texts
   fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   libgtest-dev libgmock-dev   # unit and screen tests
@@ -17,6 +17,7 @@ kovril_packages=(
   tmux                        # end-to-end tests: a real terminal multiplexer
   cups-client                 # lp: the report file to the printer
   cups-daemon                 # the printing test runs a spooler of its own
+  groff-base                  # the manual pages are checked with groff
 )
 
 kovril_install_dependencies() {
