@@ -8,6 +8,8 @@ kovril_packages=(
   libncurses-dev              # the terminal: ncursesw
   libsixel-dev                # plots shown as sixel graphics in terminals that show them
   libpng-dev                  # PNG pictures of the plots, and plot images in the tests
+  libcli11-dev                # kovril-batch: its command line
+  nlohmann-json3-dev          # kovril-batch: the results as JSON
   console-setup-linux         # the Terminus 8x14 font of the plots' texts
   fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   libgtest-dev libgmock-dev   # unit and screen tests
