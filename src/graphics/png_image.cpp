@@ -1,6 +1,7 @@
 #include "graphics/png_image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -51,10 +52,15 @@ bool encode(png_structp png, png_infop info, png_uint_32 width, png_uint_32 heig
             const png_color* palette, Encoding* encoding) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, encoding, &on_write, &on_flush);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 16);
+  // A batch run writes four plots a project: 16 colours take 4 bits (libpng
+  // packs two of our bytes into one), which halves what zlib compresses, and
+  // zlib's level 3 makes files as small as its default in half the time.
+  png_set_compression_level(png, 3);
   png_write_info(png, info);
+  png_set_packing(png);
   for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * width);
   png_write_end(png, nullptr);
   return true;

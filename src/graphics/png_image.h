@@ -1,6 +1,6 @@
 #pragma once
 // PNG pictures of the graphics screen, made in memory so that the caller
-// can write the file in one piece: an 8-bit palette image whose palette is
+// can write the file in one piece: a 4-bit palette image whose palette is
 // the 16 EGA colours, each pixel its EGA colour number.
 
 #include <cstdint>

@@ -42,7 +42,7 @@ TEST(PngImage, EncodesEveryPixelUnderTheEgaPalette) {
     const IndexedImage image = round_trip(screen, c.name);
     EXPECT_EQ(image.width, 640) << c.name;
     EXPECT_EQ(image.height, screen.height()) << c.name;
-    EXPECT_EQ(image.bit_depth, 8) << c.name;
+    EXPECT_EQ(image.bit_depth, 4) << c.name;
     EXPECT_EQ(image.palette, std::vector<Rgb>(ega_palette().begin(), ega_palette().end())) << c.name;
     ASSERT_EQ(image.pixels.size(), screen.pixels().size()) << c.name;
     int differing = 0;
