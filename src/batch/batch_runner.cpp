@@ -35,22 +35,25 @@ Loaded load(const std::string& project, const std::string& out_folder) {
   return loaded;
 }
 
-// Refuses projects that would write the same file; true when there are none.
+// Refuses projects that would write the same file, a line for each pair of
+// them; true when there are none.
 bool outputs_apart(const std::vector<Loaded>& projects, OutputChoice choice, std::FILE* err) {
-  std::map<std::string, std::pair<std::size_t, std::string>> writer;  // file key -> project, path
-  bool apart = true;
+  std::map<std::string, std::size_t> writer;  // file key -> the project that writes it
+  // (earlier project, later project) -> the files both would write
+  std::map<std::pair<std::size_t, std::size_t>, std::vector<std::string>> clashes;
   for (std::size_t i = 0; i < projects.size(); ++i) {
     if (!projects[i].inputs) continue;
     for (const std::string& path : outputs_of(projects[i].places, *projects[i].inputs, choice)) {
-      const auto [at, first] = writer.emplace(same_file_key(path), std::pair{i, path});
-      if (first) continue;
-      const std::string& other = projects[at->second.first].places.project;
-      std::fprintf(err, "kovril-batch: %s and %s would both write %s\n", other.c_str(),
-                   projects[i].places.project.c_str(), path.c_str());
-      apart = false;
+      const auto [at, first] = writer.emplace(same_file_key(path), i);
+      if (!first) clashes[{at->second, i}].push_back(path);
     }
   }
-  return apart;
+  for (const auto& [pair, files] : clashes) {
+    const std::string more = files.size() > 1 ? " and " + std::to_string(files.size() - 1) + " more" : "";
+    std::fprintf(err, "kovril-batch: %s and %s would both write %s%s\n", projects[pair.first].places.project.c_str(),
+                 projects[pair.second].places.project.c_str(), files.front().c_str(), more.c_str());
+  }
+  return clashes.empty();
 }
 
 // Prints the runs in the order the projects were named, each as soon as the
@@ -86,7 +89,12 @@ class Printer {
     if (!quiet_ && !run.failed())
       for (const std::string& line : summary_lines(run)) std::fprintf(out_, "%s\n", line.c_str());
     for (const std::string& note : run.notes) std::fprintf(err_, "%s: %s\n", project.c_str(), note.c_str());
-    if (run.failed()) std::fprintf(err_, "%s: error: %s\n", project.c_str(), run.failure.c_str());
+    if (run.failed()) {
+      // A failure of the project file itself is not named twice.
+      const std::string own = project + ": ";
+      const std::string what = run.failure.starts_with(own) ? run.failure.substr(own.size()) : run.failure;
+      std::fprintf(err_, "%s: error: %s\n", project.c_str(), what.c_str());
+    }
     // The summaries of a terminal come out as they are made.
     std::fflush(out_);
   }

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   run->add_flag("--json", options.choice.json, "Also write every result as STEM.json");
   run->add_flag("--quiet", options.quiet, "No summaries on standard output");
   run->add_option("--jobs", options.jobs, "Projects run side by side (default: the number of cores)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1u, 1024u));
   run->add_option("PROJECT", projects, "Input data files as the program's S key saves them")->required();
 
   try {

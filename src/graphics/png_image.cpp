@@ -1,7 +1,6 @@
 #include "graphics/png_image.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
