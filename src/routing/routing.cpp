@@ -24,6 +24,29 @@ void store(std::vector<float>& values, int k, float value) {
   values[index] = value;
 }
 
+// One step of the volume balance: the inflow volume from the mean of the
+// two inflows comes in, the outflow at the stage that reaches goes out.
+struct Balance {
+  double inflow_volume;   // cu ft
+  float stage;            // ft
+  float outflow;          // cfs, never below 0
+  double outflow_volume;  // cu ft
+  float volume;           // cu ft, after the step
+};
+
+Balance balance(const RoutingState& state, float previous_inflow, float inflow, float volume) {
+  const float dt = state.time_step;  // min
+  Balance b{};
+  b.inflow_volume = (double(previous_inflow) + inflow) * dt * seconds_per_minute / 2;
+  volume = single(b.inflow_volume + volume);
+  b.stage = stage_for_volume(state.stage_storage, volume);
+  b.outflow = outflow_for_stage(state.stage_discharge, b.stage);
+  if (b.outflow < 0) b.outflow = 0;
+  b.outflow_volume = double(b.outflow) * dt * seconds_per_minute;
+  b.volume = single(volume - b.outflow_volume);
+  return b;
+}
+
 }  // namespace
 
 void route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record) {
@@ -36,6 +59,8 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
   float max_volume = 0, max_inflow = 0, max_outflow = 0;
   float minute_counter = single(double(printout_interval) - 1);
   results.count = 0;
+  StepTotals& totals = state.totals;
+  totals = StepTotals{};
 
   float t = previous_clock;
   while (t < h.end_time) {
@@ -47,12 +72,20 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
     } else {
       inflow = inflow_at_time(h, t);
     }
-    // Inflow volume over the step from the mean of the two inflows.
-    volume = single((double(previous_inflow) + inflow) * dt * seconds_per_minute / 2 + volume);
-    const float stage = stage_for_volume(state.stage_storage, volume);
-    float outflow = outflow_for_stage(state.stage_discharge, stage);
-    if (outflow < 0) outflow = 0;
-    volume = single(volume - double(outflow) * dt * seconds_per_minute);
+    const Balance step = balance(state, previous_inflow, inflow, volume);
+    const float stage = step.stage;
+    const float outflow = step.outflow;
+    volume = step.volume;
+
+    if (totals.steps++ == 0) totals.stage = StepPeak{stage, t};
+    totals.inflow_volume += step.inflow_volume;
+    totals.outflow_volume += step.outflow_volume;
+    totals.outflow.take(outflow, t);
+    totals.stage.take(stage, t);
+    totals.volume.take(volume, t);
+    totals.final_volume = volume;
+    totals.final_time = t;
+    totals.final_inflow = inflow;
 
     if (whole_minute_step(t)) {
       minute_counter = single(double(minute_counter) + 1);
@@ -82,6 +115,34 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
     previous_clock = t;
     previous_inflow = inflow;
   }
+}
+
+DrainDown drain_down(const RoutingState& state, float printout_interval, float limit,
+                     const std::function<void(const RoutingRecord&)>& on_record) {
+  const StepTotals& totals = state.totals;
+  const float dt = state.time_step;  // min
+  DrainDown result;
+  result.volume = totals.volume;
+  float volume = totals.final_volume;  // cu ft
+  float previous_inflow = totals.final_inflow;
+  float t = totals.final_time;
+  float next_record = single(double(t) + printout_interval);
+  const double end = double(totals.final_time) + limit;
+  while (!(volume < 0.01 * result.volume.value) && t < end) {
+    t = single(double(t) + dt);
+    const Balance step = balance(state, previous_inflow, 0, volume);
+    volume = step.volume;
+    previous_inflow = 0;
+    result.volume.take(volume, t);
+    if (t >= next_record) {
+      on_record(RoutingRecord{t, 0, step.stage, step.outflow, volume});
+      next_record = single(double(next_record) + printout_interval);
+    }
+  }
+  result.drained = volume < 0.01 * result.volume.value;
+  result.time = t;
+  result.volume_left = volume;
+  return result;
 }
 
 RoutingFiles routing_files(const ProjectInputs& inputs) {

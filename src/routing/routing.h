@@ -31,18 +31,60 @@ struct RoutingRecord {
   float time, inflow, stage, outflow, volume;
 };
 
+// A largest value of a run and the clock of the step it was reached on,
+// the first of equal ones.
+struct StepPeak {
+  float value = 0;
+  float time = 0;  // min
+  void take(float v, float t) {
+    if (v > value) value = v, time = t;
+  }
+};
+
+// What every step of the last run saw, beyond its records (which stand at
+// whole minutes only): the volumes in and out, summed in double from the
+// same terms as the stored volume, and the peaks at the steps they occurred.
+struct StepTotals {
+  int steps = 0;
+  double inflow_volume = 0;   // cu ft, the mean inflow of each step over the step
+  double outflow_volume = 0;  // cu ft
+  float final_volume = 0;     // cu ft, after the last step
+  float final_time = 0;       // min, the clock of the last step
+  float final_inflow = 0;     // cfs, the inflow of the last step
+  StepPeak outflow;           // cfs
+  StepPeak stage;             // ft, from the first step's stage up
+  StepPeak volume;            // cu ft
+};
+
 struct RoutingState {
   float time_step = 0.01f;  // min
   Hydrograph hydrograph;
   StageStorageCurve stage_storage;
   StageDischargeCurve stage_discharge;
   RoutingResults results;
+  StepTotals totals;
 };
 
 // The step loop over the tables already read: records every
 // `printout_interval` whole minutes into `results` and hands each record to
 // `on_record` as it is made.
 void route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record);
+
+// The basin after the inflow has ended: from the state the last run left
+// (its `totals`), steps go on with no inflow, the first from the mean of the
+// last inflow and 0, until the stored volume falls below 1 % of the run's
+// peak volume or `limit` minutes have passed since the inflow ended. A
+// record every `printout_interval` minutes of the drain-down goes to
+// `on_record`. The result: the clock at which the volume fell below 1 % of
+// the peak, or nothing when it did not within the limit.
+struct DrainDown {
+  bool drained = false;
+  float time = 0;          // min, when the volume fell below 1 % of the peak
+  float volume_left = 0;   // cu ft, at the end of the drain-down
+  StepPeak volume;         // cu ft, the peak over the run and the drain-down
+};
+DrainDown drain_down(const RoutingState& state, float printout_interval, float limit,
+                     const std::function<void(const RoutingRecord&)>& on_record);
 
 // The three files a run reads.
 struct RoutingFiles {
