@@ -23,7 +23,9 @@ export LC_ALL=C.UTF-8
 
 # A server of our own, with no user configuration, forced to UTF-8.
 tm() { "$tmux_program" -u -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# tmux leaves its socket behind when the server is killed: removed as well.
+socket_path=
+trap 'tm kill-server >/dev/null 2>&1 || true; rm -rf "$work"; [ -z "$socket_path" ] || rm -f "$socket_path"' EXIT
 
 fail() {
   echo "FAIL: $1" >&2
@@ -88,6 +90,7 @@ journey() {
     sh -c '"$0"; echo "$?" > "$1"' "$program" "$status_file" \; \
     set-option -w remain-on-exit on \; set-option -w remain-on-exit-format ""
 
+  socket_path=$(tm display-message -p '#{socket_path}')
   wait_for "Press any key to continue..."
   keys x
   wait_for "$menu_bar"
