@@ -39,7 +39,7 @@ fresh() {
 # status in $status and its output in $work/stdout and $work/stderr.
 run() {
   status=0
-  env "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
+  env "$@" </dev/null >"$work/stdout" 2>"$work/stderr" || status=$?
 }
 batch_run() { run "$batch" "$@"; }
 
