@@ -35,8 +35,8 @@ Loaded load(const std::string& project, const std::string& out_folder) {
   return loaded;
 }
 
-// Refuses projects that would write the same file, a line for each pair of
-// them; true when there are none.
+// Refuses projects that would write the same file, or a file one of them
+// reads, a line for each pair of them; true when there are none.
 bool outputs_apart(const std::vector<Loaded>& projects, OutputChoice choice, std::FILE* err) {
   std::map<std::string, std::size_t> writer;  // file key -> the project that writes it
   // (earlier project, later project) -> the files both would write
@@ -48,12 +48,28 @@ bool outputs_apart(const std::vector<Loaded>& projects, OutputChoice choice, std
       if (!first) clashes[{at->second, i}].push_back(path);
     }
   }
+  bool apart = clashes.empty();
   for (const auto& [pair, files] : clashes) {
     const std::string more = files.size() > 1 ? " and " + std::to_string(files.size() - 1) + " more" : "";
-    std::fprintf(err, "kovril-batch: %s and %s would both write %s%s\n", projects[pair.first].places.project.c_str(),
-                 projects[pair.second].places.project.c_str(), files.front().c_str(), more.c_str());
+    const std::string& a = projects[pair.first].places.project;
+    const std::string& b = projects[pair.second].places.project;
+    if (pair.first == pair.second)
+      std::fprintf(err, "kovril-batch: %s would write %s twice\n", a.c_str(), files.front().c_str());
+    else
+      std::fprintf(err, "kovril-batch: %s and %s would both write %s%s\n", a.c_str(), b.c_str(),
+                   files.front().c_str(), more.c_str());
   }
-  return clashes.empty();
+  for (std::size_t i = 0; i < projects.size(); ++i) {
+    if (!projects[i].inputs) continue;
+    for (const std::string& path : inputs_of(projects[i].places, *projects[i].inputs)) {
+      const auto at = writer.find(same_file_key(path));
+      if (at == writer.end()) continue;
+      std::fprintf(err, "kovril-batch: %s would write %s, which %s reads\n",
+                   projects[at->second].places.project.c_str(), path.c_str(), projects[i].places.project.c_str());
+      apart = false;
+    }
+  }
+  return apart;
 }
 
 // Prints the runs in the order the projects were named, each as soon as the

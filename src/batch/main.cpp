@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,19 +38,37 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1u, 1024u));
   run->add_option("PROJECT", projects, "Input data files as the program's S key saves them")->required();
 
+  // A word that is no command would otherwise be taken for a missing one.
+  if (argc > 1 && argv[1][0] != '-') {
+    try {
+      app.get_subcommand(argv[1]);
+    } catch (const CLI::OptionNotFound&) {
+      std::fprintf(stderr, "kovril-batch: '%s' is not a command; see kovril-batch --help\n", argv[1]);
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
-    return status == 0 ? 0 : 2;
+    // --help and --version: answered, so long as standard output took it.
+    if (status == 0) return std::cout.flush() ? 0 : 1;
+    return 2;
   }
 
   std::unique_ptr<Clock> clock;
   try {
-    clock = batch_clock(std::getenv("SOURCE_DATE_EPOCH"));
+    // An empty value counts as not set.
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    clock = batch_clock(epoch != nullptr && *epoch != '\0' ? epoch : nullptr);
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr, "kovril-batch: %s\n", error.what());
     return 2;
   }
-  return run_projects(projects, options, *clock, stdout, stderr);
+  const int status = run_projects(projects, options, *clock, stdout, stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "kovril-batch: standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return status;
 }

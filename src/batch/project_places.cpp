@@ -28,6 +28,15 @@ ProjectPlaces places_of(const std::string& project, const std::string& out_folde
   return ProjectPlaces{project, folder, out_folder.empty() ? folder : out_folder, path.stem().string()};
 }
 
+std::vector<std::string> inputs_of(const ProjectPlaces& places, const ProjectInputs& inputs) {
+  std::vector<std::string> files{places.project};
+  for (int k = 1; k <= static_cast<int>(inputs.id_curve_file_count); ++k)
+    if (!trim(inputs.id_curve_file(k)).empty()) files.push_back(places.input(inputs.id_curve_file(k)));
+  for (const std::string* name : {&inputs.stage_storage_file, &inputs.stage_discharge_file})
+    if (!trim(*name).empty()) files.push_back(places.input(*name));
+  return files;
+}
+
 std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectInputs& inputs, OutputChoice choice) {
   std::vector<std::string> files;
   for (const std::string* name : {&inputs.report_file, &inputs.hydrograph_file})
@@ -41,7 +50,12 @@ std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectIn
 }
 
 std::string same_file_key(const std::string& path) {
-  std::string key = fs::absolute(fs::path(path)).lexically_normal().string();
+  // Through the links of the folders that exist, so that a folder named by
+  // two ways is one folder.
+  std::error_code error;
+  fs::path canonical = fs::weakly_canonical(fs::absolute(fs::path(path)), error);
+  if (error) canonical = fs::absolute(fs::path(path)).lexically_normal();
+  std::string key = canonical.string();
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return key;
 }

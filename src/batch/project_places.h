@@ -35,6 +35,11 @@ struct OutputChoice {
   bool json = false;
 };
 
+// The files a run of the project reads that it must never write: the
+// project file, its curves and its basin tables. (The inflow hydrograph file
+// is both read and written when the modified rational method runs.)
+std::vector<std::string> inputs_of(const ProjectPlaces& places, const ProjectInputs& inputs);
+
 // Every file a run of the project may write, as it names them.
 std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectInputs& inputs, OutputChoice choice);
 

@@ -1,5 +1,8 @@
 #include "project/text_input.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "project/numbers.h"
 
 namespace kovril {
@@ -29,7 +32,9 @@ TextInput TextInput::open(const std::string& name) {
   } catch (const FileError&) {
     throw;
   } catch (const RunTimeError& error) {
-    throw FileError(error.code(), name, 0, std::string(error_text(error.code())));
+    std::error_code ignored;
+    const bool folder = std::filesystem::is_directory(resolve_file_name(name), ignored);
+    throw FileError(error.code(), name, 0, folder ? "a folder, not a file" : std::string(error_text(error.code())));
   }
 }
 

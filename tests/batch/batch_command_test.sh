@@ -99,16 +99,19 @@ batch_run --version
 printf 'kovril-batch 1.01\n' | cmp -s - "$work/stdout" || fail "--version printed: $(cat "$work/stdout")"
 unchanged "--help and --version"
 
-# --- Projects that cannot be read: status 1, the project named first in the
-# error, then the file with the reason, and nothing written.
+# --- Projects that cannot be read: status 1, the project named with the
+# reason, and nothing written.
 fresh
 mkdir p/FOLDER.DAT
 : >p/EMPTY.DAT
 ls -A p >"$work/listed-p"
-for project in p/MISSING.DAT p/FOLDER.DAT p/EMPTY.DAT; do
+for case in "p/MISSING.DAT:File not found" "p/FOLDER.DAT:a folder, not a file" \
+            "p/EMPTY.DAT:line 1: the file ends where a line was expected"; do
+  project=${case%%:*}
+  reason=${case#*:}
   batch_run run "$project"
   [ "$status" -eq 1 ] || fail "$project: status $status, expected 1"
-  grep -q "^$project: error: $project: ." "$work/stderr" || fail "$project: error reads: $(cat "$work/stderr")"
+  [ "$(cat "$work/stderr")" = "$project: error: $reason" ] || fail "$project: error reads: $(cat "$work/stderr")"
 done
 unchanged "projects that cannot be read"
 
