@@ -76,6 +76,7 @@ no project|SOURCE_DATE_EPOCH=0|run --out made
 an unknown option|SOURCE_DATE_EPOCH=0|run --out made --colour p/SITE.DAT
 no jobs|SOURCE_DATE_EPOCH=0|run --out made --jobs 0 p/SITE.DAT
 a malformed SOURCE_DATE_EPOCH|SOURCE_DATE_EPOCH=abc|run --out made p/SITE.DAT
+an unknown command|SOURCE_DATE_EPOCH=0|walk p/SITE.DAT
 TABLE
 
 # Two projects of one folder that name the same report: refused before either
@@ -88,6 +89,19 @@ batch_run run p/SITE.DAT p/TWO.DAT p/COPY.DAT
 grep -F 'p/SITE.DAT' "$work/stderr" | grep -F 'p/COPY.DAT' | grep -qF 'REPORT.TXT' ||
   fail "the same report twice: no message naming both and REPORT.TXT: $(cat "$work/stderr")"
 unchanged "the same report twice"
+
+# A project whose report is named as its own project file, or as a basin
+# table it reads: refused too, nothing overwritten.
+fresh
+sed "s/^REPORT.TXT$cr\$/SELF.DAT$cr/" p/SITE.DAT >p/SELF.DAT
+sed "s/^INFLOW.HYD$cr\$/BASIN.STO$cr/" p/SITE.DAT >p/CLOBBER.DAT
+ls -A p >"$work/listed-p"
+for project in SELF CLOBBER; do
+  batch_run run "p/$project.DAT"
+  [ "$status" -eq 2 ] || fail "$project: a file it reads written over: status $status, expected 2"
+  grep -qF "which p/$project.DAT reads" "$work/stderr" || fail "$project: standard error reads: $(cat "$work/stderr")"
+done
+unchanged "files a project reads"
 
 # --- Help and version.
 fresh
