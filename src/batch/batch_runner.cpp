@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "batch/product_files.h"
+#include "batch/project_checks.h"
 #include "batch/project_run.h"
+#include "batch/run_summary.h"
 #include "project/input_data_file.h"
 
 namespace kovril {
@@ -33,6 +35,12 @@ Loaded load(const std::string& project, const std::string& out_folder) {
     loaded.failure = error.what();
   }
   return loaded;
+}
+
+// A failure of the project file itself is not named twice.
+std::string own_failure(const std::string& project, const std::string& failure) {
+  const std::string own = project + ": ";
+  return failure.starts_with(own) ? failure.substr(own.size()) : failure;
 }
 
 // Refuses projects that would write the same file, or a file one of them
@@ -105,12 +113,8 @@ class Printer {
     if (!quiet_ && !run.failed())
       for (const std::string& line : summary_lines(run)) std::fprintf(out_, "%s\n", line.c_str());
     for (const std::string& note : run.notes) std::fprintf(err_, "%s: %s\n", project.c_str(), note.c_str());
-    if (run.failed()) {
-      // A failure of the project file itself is not named twice.
-      const std::string own = project + ": ";
-      const std::string what = run.failure.starts_with(own) ? run.failure.substr(own.size()) : run.failure;
-      std::fprintf(err_, "%s: error: %s\n", project.c_str(), what.c_str());
-    }
+    for (const Finding& f : run.findings) std::fprintf(err_, "%s: %s\n", project.c_str(), finding_line(f).c_str());
+    if (run.failed()) std::fprintf(err_, "%s: error: %s\n", project.c_str(), own_failure(project, run.failure).c_str());
     // The summaries of a terminal come out as they are made.
     std::fflush(out_);
   }
@@ -125,7 +129,9 @@ class Printer {
 };
 
 ProjectRun failed_run(const Loaded& loaded) {
-  ProjectRun run{loaded.places, {}, {}, {}, {}, {}, {}, loaded.failure, {}};
+  ProjectRun run;
+  run.places = loaded.places;
+  run.failure = loaded.failure;
   return run;
 }
 
@@ -161,6 +167,22 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
   work();
   pool.clear();  // joins
   return printer.all_ran() ? 0 : 1;
+}
+
+int check_projects(const std::vector<std::string>& projects, std::FILE* out) {
+  bool errors = false;
+  for (const std::string& project : projects) {
+    const Loaded loaded = load(project, "");
+    if (!loaded.inputs) {
+      std::fprintf(out, "%s: error: %s\n", project.c_str(), own_failure(project, loaded.failure).c_str());
+      errors = true;
+      continue;
+    }
+    const Findings findings = check_project(loaded.places, *loaded.inputs);
+    for (const Finding& f : findings) std::fprintf(out, "%s: %s\n", project.c_str(), finding_line(f).c_str());
+    errors = errors || has_errors(findings);
+  }
+  return errors ? 1 : 0;
 }
 
 }  // namespace kovril

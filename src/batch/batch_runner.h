@@ -27,4 +27,9 @@ struct BatchOptions {
 int run_projects(const std::vector<std::string>& projects, const BatchOptions& options, Clock& clock,
                  std::FILE* out, std::FILE* err);
 
+// `kovril-batch check`: reads each project and every file it names, runs
+// nothing, and writes a line per finding to `out`. Returns 0 without
+// errors, 1 with one (a project that cannot be read is one).
+int check_projects(const std::vector<std::string>& projects, std::FILE* out);
+
 }  // namespace kovril

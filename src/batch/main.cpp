@@ -36,7 +36,18 @@ int main(int argc, char** argv) {
   run->add_flag("--quiet", options.quiet, "No summaries on standard output");
   run->add_option("--jobs", options.jobs, "Projects run side by side (default: the number of cores)")
       ->check(CLI::Range(1u, 1024u));
+  std::string storms = "first";
+  run->add_option("--storms", storms, "first: the first curve's storm, as the menu runs it; all: also every listed "
+                                      "curve sized and routed against its own existing peak (STEM-storms.csv)")
+      ->check(CLI::IsMember({"first", "all"}));
+  run->add_flag("--drain", options.choice.drain, "Go on routing after the inflow ends, until 1 % of the peak "
+                                                 "storage is left or 72 h have passed (STEM-drain.csv)");
   run->add_option("PROJECT", projects, "Input data files as the program's S key saves them")->required();
+
+  CLI::App* check = app.add_subcommand("check", "Check saved projects and every file they name, running nothing: "
+                                                "a line per finding; exit status 1 when one is an error");
+  std::vector<std::string> checked;
+  check->add_option("PROJECT", checked, "Input data files as the program's S key saves them")->required();
 
   // A word that is no command would otherwise be taken for a missing one.
   if (argc > 1 && argv[1][0] != '-') {
@@ -54,6 +65,12 @@ int main(int argc, char** argv) {
     // --help and --version: answered, so long as standard output took it.
     if (status == 0) return std::cout.flush() ? 0 : 1;
     return 2;
+  }
+
+  options.choice.all_storms = storms == "all";
+  if (check->parsed()) {
+    const int status = check_projects(checked, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
   }
 
   std::unique_ptr<Clock> clock;

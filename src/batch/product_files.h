@@ -24,9 +24,4 @@ std::vector<ProductFile> product_files(ProjectRun& run, const std::optional<std:
 // Writes each file, adding its path to `written`.
 void write_product_files(const std::vector<ProductFile>& files, std::vector<std::string>& written);
 
-// The lines a reviewer reads first: the times of concentration, each
-// curve's peaks, the required storage, the routed maxima and the peak
-// outflow against the allowed release.
-std::vector<std::string> summary_lines(const ProjectRun& run);
-
 }  // namespace kovril

@@ -88,7 +88,8 @@ class Checker {
       error("predevelopment runoff coefficient " + number_text(pre) + " is outside 0 to 1");
     if (post_given && (post < 0 || post > 1))
       error("postdevelopment runoff coefficient " + number_text(post) + " is outside 0 to 1");
-    if (pre_given && post_given && post < pre)
+    const auto in_range = [](float c) { return c >= 0 && c <= 1; };
+    if (pre_given && post_given && in_range(pre) && in_range(post) && post < pre)
       warn("the postdevelopment runoff coefficient " + number_text(post) + " is below the predevelopment one, " +
            number_text(pre));
   }

@@ -46,6 +46,8 @@ std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectIn
     for (const char* suffix : {"-storage.png", "-inflow.png", "-outflow.png", "-inflow-outflow.png"})
       files.push_back(places.product(suffix));
   if (choice.json) files.push_back(places.product(".json"));
+  if (choice.all_storms) files.push_back(places.product("-storms.csv"));
+  if (choice.drain) files.push_back(places.product("-drain.csv"));
   return files;
 }
 

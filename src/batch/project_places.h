@@ -33,6 +33,8 @@ ProjectPlaces places_of(const std::string& project, const std::string& out_folde
 struct OutputChoice {
   bool png = false;
   bool json = false;
+  bool all_storms = false;  // --storms all: every listed curve sized and routed against its own peak
+  bool drain = false;       // --drain: the routing goes on after the inflow until the basin is empty
 };
 
 // The files a run of the project reads that it must never write: the

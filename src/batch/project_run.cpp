@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "batch/product_files.h"
+#include "batch/project_checks.h"
 #include "batch/staging_folder.h"
 #include "drainage/flows.h"
+#include "rational/detention_report.h"
 #include "platform/files.h"
 #include "project/numbers.h"
 
@@ -85,21 +87,48 @@ class Steps {
                            " is not there, and the modified rational method, which writes it, did not run");
     files.stage_storage = run_.places.input(files.stage_storage);
     files.stage_discharge = run_.places.input(files.stage_discharge);
-    RoutingState state;
     RoutingSink none;
     step_ = "routing";
-    const RoutingMaximum maximum = run_routing(inputs_.printout_interval, state, files, report_, none);
     RoutingRun& routing = run_.routing.emplace();
-    routing.results = std::move(state.results);
-    routing.maximum = maximum;
-    routing.stage_storage_top = state.stage_storage.stage[static_cast<std::size_t>(state.stage_storage.count)];
-    routing.stage_discharge_top = state.stage_discharge.stage[static_cast<std::size_t>(state.stage_discharge.count)];
-    for (int k = 1; k <= routing.results.count; ++k) {
-      const auto i = static_cast<std::size_t>(k);
-      if (k == 1 || routing.results.stage[i] > routing.peak_stage) {
-        routing.peak_stage = routing.results.stage[i];
-        routing.peak_stage_time = routing.results.time[i];
-      }
+    routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none);
+  }
+
+  void drain_down() {
+    if (!run_.routing) return run_.notes.push_back("--drain: the routing did not run");
+    step_ = "drain-down";
+    DrainRun& drain = run_.drain.emplace();
+    constexpr float limit = 72 * 60;  // min
+    drain.drain = kovril::drain_down(run_.routing->state, inputs_.printout_interval, limit,
+                                     [&](const RoutingRecord& r) { drain.records.push_back(r); });
+  }
+
+  // Every listed curve sized with its own existing peak as the release, and
+  // its hydrograph routed through the same basin.
+  void all_storms(const StagingFolder& staging) {
+    if (!run_.drainage || !run_.rational || !run_.routing)
+      return run_.notes.push_back("--storms all: needs the peak flows, the modified rational method and the routing");
+    step_ = "design storms";
+    const std::vector<std::string> names = listed_curve_files(inputs_);
+    for (std::size_t k = 0; k < names.size() && k < run_.flows.size(); ++k) {
+      StormRun storm;
+      const CurveFlow& flow = run_.flows[k];
+      storm.description = flow.description;
+      // The release as the form would hold it: the number text of the peak.
+      storm.existing_peak = single(text_value(number_text(flow.runoff_existing)));
+      storm.developed_peak = flow.runoff_developed;
+      RationalInputs in = run_.rational->inputs;
+      in.qout = storm.existing_peak;
+      storm.sizing = compute_modified_rational(in, read_id_curve(run_.places.input(names[k])),
+                                               [](const ModifiedRationalRow&) {});
+      const std::string hydrograph = staging.path("storm-" + std::to_string(k + 1));
+      write_inflow_hydrograph_file(hydrograph, in.tc, storm.sizing);
+      RoutingState state = run_.routing->state;
+      read_hydrograph_file(hydrograph, state.hydrograph);
+      route(state, inputs_.printout_interval, [](const RoutingRecord&) {});
+      storm.peak_outflow = state.totals.outflow.value;
+      storm.peak_outflow_time = state.totals.outflow.time;
+      storm.peak_stage = state.totals.stage.value;
+      run_.storms.push_back(storm);
     }
   }
 
@@ -123,6 +152,47 @@ class Steps {
   bool report_made_ = false, hydrograph_made_ = false;
 };
 
+// What the run showed that a reviewer must see: a routed stage above the
+// basin tables, a peak outflow above the allowed release, a sizing maximum at
+// the curve's last duration.
+void add_run_findings(ProjectRun& run) {
+  const auto add = [&](Severity severity, std::string text) { run.findings.push_back({severity, std::move(text)}); };
+  if (run.rational && !run.rational->rows.empty()) {
+    const ModifiedRationalResult& r = run.rational->result;
+    const float last = run.rational->rows.back().storm_duration;
+    if (r.max_volume > 0 && r.max_volume_time == last)
+      add(Severity::Warning, "the largest required storage stands at the curve's last duration, " + number_text(last) +
+                                 " min: the curve may be too short to find the critical storm");
+  }
+  if (!run.routing) return;
+  const RoutingRun& routing = *run.routing;
+  const StepTotals& t = routing.totals();
+  const auto above = [&](const char* table, float top) {
+    if (!(t.stage.value > top)) return;
+    std::string first;
+    const RoutingResults& r = routing.results();
+    for (int k = 1; k <= r.count; ++k)
+      if (r.stage[static_cast<std::size_t>(k)] > top) {
+        first = ", first recorded above it at " + number_text(r.time[static_cast<std::size_t>(k)]) + " min";
+        break;
+      }
+    add(Severity::Warning, "the routed stage reached " + number_text(t.stage.value) + " ft at " +
+                               number_text(t.stage.time) + " min, " + number_text(single(double(t.stage.value) - top)) +
+                               " ft above the top of the " + table + " table (" + number_text(top) + " ft)" + first +
+                               ": the values there are extrapolated");
+  };
+  above("stage/storage", routing.stage_storage_top());
+  above("stage/discharge", routing.stage_discharge_top());
+  const float allowed = run.inputs.max_release_rate_value;
+  if (t.outflow.value > allowed)
+    add(Severity::Fail, "the peak outflow, " + number_text(t.outflow.value) + " cfs at " + number_text(t.outflow.time) +
+                            " min, exceeds the allowed release of " + number_text(allowed) + " cfs");
+  for (const StormRun& storm : run.storms)
+    if (!storm.pass())
+      add(Severity::Fail, storm.description + ": the routed peak outflow, " + number_text(storm.peak_outflow) +
+                              " cfs, exceeds the storm's existing peak of " + number_text(storm.existing_peak) + " cfs");
+}
+
 std::string failure_text(const std::string& step, const std::exception& error) {
   // A file's error names the file, the line and the reason already.
   if (dynamic_cast<const FileError*>(&error) != nullptr) return error.what();
@@ -132,7 +202,10 @@ std::string failure_text(const std::string& step, const std::exception& error) {
 }  // namespace
 
 ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings) {
-  ProjectRun run{places, inputs, {}, {}, {}, {}, {}, {}, {}};
+  ProjectRun run;
+  run.places = places;
+  run.inputs = inputs;
+  run.findings = check_project(places, inputs);
   std::string step = "preparing";
   try {
     const StagingFolder staging;
@@ -140,6 +213,9 @@ ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs,
     steps.peak_flows();
     steps.modified_rational();
     steps.routing();
+    if (settings.choice.drain) steps.drain_down();
+    if (settings.choice.all_storms) steps.all_storms(staging);
+    add_run_findings(run);
     step = "writing the results";
     const std::vector<ProductFile> products = product_files(run, steps.report(), steps.hydrograph(), settings);
     write_product_files(products, run.written);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/findings.h"
 #include "batch/project_places.h"
 #include "drainage/drainage_state.h"
 #include "platform/services.h"
@@ -31,12 +32,34 @@ struct RationalRun {
 };
 
 struct RoutingRun {
-  RoutingResults results;
+  RoutingState state;  // the tables read, the records and the totals of every step
   RoutingMaximum maximum;
-  float peak_stage = 0;       // ft, the largest recorded
-  float peak_stage_time = 0;  // min
-  float stage_storage_top = 0;    // ft, the last stage of the stage/storage table
-  float stage_discharge_top = 0;  // ft, the last stage of the stage/discharge table
+  const RoutingResults& results() const { return state.results; }
+  const StepTotals& totals() const { return state.totals; }
+  float stage_storage_top() const { return state.stage_storage.stage[static_cast<std::size_t>(state.stage_storage.count)]; }
+  float stage_discharge_top() const {
+    return state.stage_discharge.stage[static_cast<std::size_t>(state.stage_discharge.count)];
+  }
+};
+
+// One design storm of --storms all: the curve's existing peak as the
+// release, the modified rational method with the curve, and its four-point
+// hydrograph routed through the basin.
+struct StormRun {
+  std::string description;
+  float existing_peak = 0;   // cfs, the allowed release
+  float developed_peak = 0;  // cfs
+  ModifiedRationalResult sizing;
+  float peak_outflow = 0, peak_outflow_time = 0;  // cfs, min: the step peak
+  float peak_stage = 0;                           // ft
+  bool pass() const { return peak_outflow <= existing_peak; }
+};
+
+// --drain: the basin after the inflow ends.
+struct DrainRun {
+  DrainDown drain;
+  std::vector<RoutingRecord> records;  // every printout interval of the drain-down
+  float drawdown_minutes() const { return drain.time - drain.volume.time; }  // from the peak to 1 % of it
 };
 
 struct ProjectRun {
@@ -46,6 +69,9 @@ struct ProjectRun {
   std::vector<CurveFlow> flows;
   std::optional<RationalRun> rational;
   std::optional<RoutingRun> routing;
+  std::vector<StormRun> storms;    // --storms all
+  std::optional<DrainRun> drain;   // --drain
+  Findings findings;               // the project's checks and what the run showed
   std::vector<std::string> notes;  // skipped steps and what a later step missed, for standard error
   std::string failure;             // empty when the project ran
   std::vector<std::string> written;  // the files written, in order

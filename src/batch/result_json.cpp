@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/csv.h"
+#include "batch/run_summary.h"
 #include "project/numbers.h"
 
 namespace kovril {
@@ -86,20 +87,66 @@ json rational_of(const RationalRun& r) {
           {"max_volume_inflow_cfs", number(r.result.max_volume_inflow)}};
 }
 
-json routing_of(const RoutingRun& r) {
-  const RoutingResults& res = r.results;
+json peak(const StepPeak& p) { return {{"value", number(p.value)}, {"time_min", number(p.time)}}; }
+
+json routing_of(const RoutingRun& r, float allowed) {
+  const RoutingResults& res = r.results();
+  const StepTotals& t = r.totals();
   const auto at = [&](const std::vector<float>& values, int k) {
     return number(k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0.0f);
   };
+  const MassBalance m = mass_balance(t);
   return {{"records", res.count},
           {"max_volume_cu_ft", number(r.maximum.volume)},
           {"max_volume_time_min", number(r.maximum.time)},
-          {"peak_inflow_cfs", at(res.inflow, res.max_inflow_index)},
-          {"peak_inflow_time_min", at(res.time, res.max_inflow_index)},
-          {"peak_outflow_cfs", at(res.outflow, res.max_outflow_index)},
-          {"peak_outflow_time_min", at(res.time, res.max_outflow_index)},
-          {"peak_stage_ft", number(r.peak_stage)},
-          {"peak_stage_time_min", number(r.peak_stage_time)}};
+          {"recorded_peak_inflow_cfs", at(res.inflow, res.max_inflow_index)},
+          {"recorded_peak_inflow_time_min", at(res.time, res.max_inflow_index)},
+          {"recorded_peak_outflow_cfs", at(res.outflow, res.max_outflow_index)},
+          {"recorded_peak_outflow_time_min", at(res.time, res.max_outflow_index)},
+          {"steps", t.steps},
+          {"peak_outflow_cfs", peak(t.outflow)},
+          {"peak_stage_ft", peak(t.stage)},
+          {"peak_volume_cu_ft", peak(t.volume)},
+          {"allowed_release_cfs", number(allowed)},
+          {"release_check", t.outflow.value > allowed ? "FAIL" : "PASS"},
+          {"stage_storage_top_ft", number(r.stage_storage_top())},
+          {"stage_discharge_top_ft", number(r.stage_discharge_top())},
+          {"mass_balance",
+           {{"inflow_cu_ft", m.inflow},
+            {"outflow_cu_ft", m.outflow},
+            {"stored_at_end_cu_ft", m.stored},
+            {"stored_at_end_share", m.stored_share()},
+            {"error_cu_ft", m.error()},
+            {"error_share", m.error_share()}}}};
+}
+
+json storms_of(const std::vector<StormRun>& storms) {
+  json out = json::array();
+  for (const StormRun& s : storms)
+    out.push_back({{"description", s.description},
+                   {"existing_peak_cfs", number(s.existing_peak)},
+                   {"developed_peak_cfs", number(s.developed_peak)},
+                   {"required_storage_cu_ft", number(s.sizing.max_volume)},
+                   {"storm_duration_min", number(s.sizing.max_volume_time)},
+                   {"routed_peak_outflow_cfs", number(s.peak_outflow)},
+                   {"routed_peak_outflow_time_min", number(s.peak_outflow_time)},
+                   {"peak_stage_ft", number(s.peak_stage)},
+                   {"check", s.pass() ? "PASS" : "FAIL"}});
+  return out;
+}
+
+json drain_of(const DrainRun& d) {
+  return {{"drained", d.drain.drained},
+          {"drawdown_min", d.drain.drained ? json(number(d.drawdown_minutes())) : json(nullptr)},
+          {"peak_volume_cu_ft", peak(d.drain.volume)},
+          {"end_time_min", number(d.drain.time)},
+          {"volume_left_cu_ft", number(d.drain.volume_left)}};
+}
+
+json findings_of(const Findings& findings) {
+  json out = json::array();
+  for (const Finding& f : findings) out.push_back({{"severity", severity_name(f.severity)}, {"text", f.text}});
+  return out;
 }
 
 }  // namespace
@@ -111,7 +158,10 @@ std::string results_json(const ProjectRun& run, const std::vector<std::string>& 
       {"times_of_concentration", run.drainage ? times_of(run.drainage->flow_results) : json(nullptr)},
       {"flows", flows_of(run.flows)},
       {"modified_rational", run.rational ? rational_of(*run.rational) : json(nullptr)},
-      {"routing", run.routing ? routing_of(*run.routing) : json(nullptr)},
+      {"routing", run.routing ? routing_of(*run.routing, run.inputs.max_release_rate_value) : json(nullptr)},
+      {"storms", storms_of(run.storms)},
+      {"drain", run.drain ? drain_of(*run.drain) : json(nullptr)},
+      {"findings", findings_of(run.findings)},
       {"messages", printed},
   };
   return document.dump(2) + "\n";

@@ -29,13 +29,36 @@ std::string rational_csv(const ProjectRun& run) {
 std::string routing_csv(const ProjectRun& run) {
   CsvTable table({"time (min)", "inflow (cfs)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
   if (run.routing) {
-    const RoutingResults& r = run.routing->results;
+    const RoutingResults& r = run.routing->results();
     for (int k = 1; k <= r.count; ++k) {
       const auto i = static_cast<std::size_t>(k);
       table.add_row({shortest_number(r.time[i]), shortest_number(r.inflow[i]), shortest_number(r.stage[i]),
                      shortest_number(r.outflow[i]), shortest_number(r.volume[i])});
     }
   }
+  return table.text();
+}
+
+}  // namespace kovril
+
+namespace kovril {
+
+std::string storms_csv(const ProjectRun& run) {
+  CsvTable table({"storm", "existing peak (cfs)", "developed peak (cfs)", "required storage (cu ft)",
+                  "storm duration (min)", "routed peak outflow (cfs)", "peak stage (ft)", "check"});
+  for (const StormRun& s : run.storms)
+    table.add_row({s.description, shortest_number(s.existing_peak), shortest_number(s.developed_peak),
+                   shortest_number(s.sizing.max_volume), shortest_number(s.sizing.max_volume_time),
+                   shortest_number(s.peak_outflow), shortest_number(s.peak_stage), s.pass() ? "PASS" : "FAIL"});
+  return table.text();
+}
+
+std::string drain_csv(const ProjectRun& run) {
+  CsvTable table({"time (min)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
+  if (run.drain)
+    for (const RoutingRecord& r : run.drain->records)
+      table.add_row({shortest_number(r.time), shortest_number(r.stage), shortest_number(r.outflow),
+                     shortest_number(r.volume)});
   return table.text();
 }
 

@@ -11,5 +11,8 @@ namespace kovril {
 std::string flows_csv(const ProjectRun& run);
 std::string rational_csv(const ProjectRun& run);
 std::string routing_csv(const ProjectRun& run);
+// --storms all: a row per design storm; --drain: the drain-down's records.
+std::string storms_csv(const ProjectRun& run);
+std::string drain_csv(const ProjectRun& run);
 
 }  // namespace kovril
