@@ -113,7 +113,9 @@ class Printer {
     if (!quiet_ && !run.failed())
       for (const std::string& line : summary_lines(run)) std::fprintf(out_, "%s\n", line.c_str());
     for (const std::string& note : run.notes) std::fprintf(err_, "%s: %s\n", project.c_str(), note.c_str());
-    for (const Finding& f : run.findings) std::fprintf(err_, "%s: %s\n", project.c_str(), finding_line(f).c_str());
+    for (const Finding& f : run.findings)
+      if (f.text != run.failure)  // the failure itself comes last
+        std::fprintf(err_, "%s: %s\n", project.c_str(), finding_line(f).c_str());
     if (run.failed()) std::fprintf(err_, "%s: error: %s\n", project.c_str(), own_failure(project, run.failure).c_str());
     // The summaries of a terminal come out as they are made.
     std::fflush(out_);

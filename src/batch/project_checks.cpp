@@ -18,11 +18,11 @@ class Checker {
   Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out)
       : places_(places), in_(inputs), out_(out) {}
 
-  void run() {
+  void run(bool skipped_steps) {
     typed_numbers();
     coefficients();
     lengths_and_slopes();
-    missing_values();
+    if (skipped_steps) missing_values();
     curves();
     basin();
   }
@@ -169,7 +169,8 @@ class Checker {
       try {
         times = compute_times(f);
       } catch (const RunTimeError& e) {
-        error(std::string("the times of concentration cannot be computed: ") + e.what());
+        // A value found wrong above says why already.
+        if (!has_errors(out_)) error(std::string("the times of concentration cannot be computed: ") + e.what());
       }
     }
     const float rational_tc = times ? times->tc_developed : value("time of concentration", in_.time_of_concentration);
@@ -263,9 +264,9 @@ bool is_wholly_number(std::string_view text) {
   return i == t.size();
 }
 
-Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs) {
+Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps) {
   Findings findings;
-  Checker(places, inputs, findings).run();
+  Checker(places, inputs, findings).run(skipped_steps);
   return findings;
 }
 

@@ -14,6 +14,8 @@ namespace kovril {
 // or D, an optional sign, digits).
 bool is_wholly_number(std::string_view text);
 
-Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs);
+// `skipped_steps`: also the steps a run would skip for want of a value
+// (a run says so itself).
+Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps = true);
 
 }  // namespace kovril

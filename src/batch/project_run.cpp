@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "batch/figures.h"
 #include "batch/product_files.h"
 #include "batch/project_checks.h"
 #include "batch/staging_folder.h"
@@ -173,24 +174,23 @@ void add_run_findings(ProjectRun& run) {
     const RoutingResults& r = routing.results();
     for (int k = 1; k <= r.count; ++k)
       if (r.stage[static_cast<std::size_t>(k)] > top) {
-        first = ", first recorded above it at " + number_text(r.time[static_cast<std::size_t>(k)]) + " min";
+        first = ", first recorded above it at " + fixed(r.time[static_cast<std::size_t>(k)], 0) + " min";
         break;
       }
-    add(Severity::Warning, "the routed stage reached " + number_text(t.stage.value) + " ft at " +
-                               number_text(t.stage.time) + " min, " + number_text(single(double(t.stage.value) - top)) +
-                               " ft above the top of the " + table + " table (" + number_text(top) + " ft)" + first +
-                               ": the values there are extrapolated");
+    add(Severity::Warning, "the routed stage reached " + fixed(t.stage.value, 2) + " ft at " + fixed(t.stage.time, 2) +
+                               " min, " + fixed(double(t.stage.value) - top, 2) + " ft above the top of the " + table +
+                               " table (" + number_text(top) + " ft)" + first + ": the values there are extrapolated");
   };
   above("stage/storage", routing.stage_storage_top());
   above("stage/discharge", routing.stage_discharge_top());
   const float allowed = run.inputs.max_release_rate_value;
   if (t.outflow.value > allowed)
-    add(Severity::Fail, "the peak outflow, " + number_text(t.outflow.value) + " cfs at " + number_text(t.outflow.time) +
-                            " min, exceeds the allowed release of " + number_text(allowed) + " cfs");
+    add(Severity::Fail, "the peak outflow, " + fixed(t.outflow.value, 2) + " cfs at " + fixed(t.outflow.time, 2) +
+                            " min, exceeds the allowed release of " + fixed(allowed, 2) + " cfs");
   for (const StormRun& storm : run.storms)
     if (!storm.pass())
-      add(Severity::Fail, storm.description + ": the routed peak outflow, " + number_text(storm.peak_outflow) +
-                              " cfs, exceeds the storm's existing peak of " + number_text(storm.existing_peak) + " cfs");
+      add(Severity::Fail, storm.description + ": the routed peak outflow, " + fixed(storm.peak_outflow, 2) +
+                              " cfs, exceeds the storm's existing peak of " + fixed(storm.existing_peak, 2) + " cfs");
 }
 
 std::string failure_text(const std::string& step, const std::exception& error) {
@@ -205,7 +205,7 @@ ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs,
   ProjectRun run;
   run.places = places;
   run.inputs = inputs;
-  run.findings = check_project(places, inputs);
+  run.findings = check_project(places, inputs, false);
   std::string step = "preparing";
   try {
     const StagingFolder staging;

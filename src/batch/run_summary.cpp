@@ -2,18 +2,11 @@
 
 #include <cstdio>
 
-#include "project/numbers.h"
+#include "batch/figures.h"
 
 namespace kovril {
 
 namespace {
-
-// A number with `decimals` decimals, rounded as the report rounds it,
-// without blanks.
-std::string fixed(double value, int decimals) {
-  const std::string places = decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '#') : "";
-  return trim(number_picture(value, "############" + places));
-}
 
 std::string percent(double share) { return fixed(100 * share, 3) + " %"; }
 

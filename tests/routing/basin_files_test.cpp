@@ -208,7 +208,7 @@ TEST_F(BasinFilesTest, FilesThatCannotBeReadSayWhy) {
   const Case cases[] = {
       {"NOSUCH.DAT", ErrorCode::FileNotFound, "NOSUCH.DAT: File not found"},
       {"NOSUCH/FILE.DAT", ErrorCode::PathNotFound, "NOSUCH/FILE.DAT: Path not found"},
-      {"FOLDER.DAT", ErrorCode::PathFileAccessError, "FOLDER.DAT: Path/File access error"},
+      {"FOLDER.DAT", ErrorCode::PathFileAccessError, "FOLDER.DAT: a folder, not a file"},
       {"HUGE.DAT", ErrorCode::Overflow, "HUGE.DAT: line 2: '1E39' is too large a number"},
   };
   for (const Case& c : cases) {

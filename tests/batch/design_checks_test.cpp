@@ -1,0 +1,215 @@
+// The design checks: what `kovril-batch check` finds in projects with one
+// planted mistake each, and what every run adds (a stage above the basin
+// tables, a FAIL of the release, a sizing maximum at the curve's last
+// duration, the mass balance, --drain and --storms all) on small basins whose
+// answers are worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "batch/project_checks.h"
+#include "batch/project_run.h"
+#include "batch/run_summary.h"
+#include "platform/doubles.h"
+#include "platform/files.h"
+#include "project/input_data_file.h"
+#include "project/numbers.h"
+#include "support/work_folder.h"
+
+namespace kovril::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesignCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.enter();
+    for (const auto& entry : fs::directory_iterator(KOVRIL_EXAMPLES))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), entry.path().filename());
+  }
+  void TearDown() override { folder.leave(); }
+
+  static ProjectInputs site() { return load_input_data("SITE.DAT", ProjectInputs{}); }
+
+  // The project saved as P.DAT, and what `check` says of it, a line a finding.
+  static std::vector<std::string> check(const ProjectInputs& inputs) {
+    replace_file("P.DAT", input_data_text(inputs));
+    std::vector<std::string> lines;
+    for (const Finding& f : check_project(places_of("P.DAT", ""), load_input_data("P.DAT", ProjectInputs{})))
+      lines.push_back(finding_line(f));
+    return lines;
+  }
+
+  ProjectRun run(const ProjectInputs& inputs, OutputChoice choice = {}) {
+    replace_file("P.DAT", input_data_text(inputs));
+    fs::create_directories("out");
+    return run_project(places_of("P.DAT", "out"), load_input_data("P.DAT", ProjectInputs{}), {"out", choice, clock});
+  }
+
+  WorkFolder folder;
+  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
+};
+
+TEST_F(DesignCheckTest, TheExampleProjectsAreClean) {
+  EXPECT_EQ(check(site()), std::vector<std::string>{});
+  EXPECT_EQ(check(load_input_data("TWO.DAT", ProjectInputs{})), std::vector<std::string>{});
+}
+
+TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
+  write_bytes("SHORT.IDF", "SHORT\r\n4, 8\r\n10, 6\r\n");
+  write_bytes("DOWN.IDF", "DOWN\r\n4, 8\r\n8, 6\r\n6, 7\r\n64, 2\r\n");
+  write_bytes("NEG.DIS", "0, 0\r\n1, -1\r\n2, 1\r\n3, 2\r\n");
+  write_bytes("HIGH.DIS", "0, 0\r\n1, .5\r\n2, 1\r\n4, 3\r\n");
+  write_bytes("BAD.DIS", "0, 0\r\n1\r\n");
+  struct Case {
+    const char* what;
+    std::function<void(ProjectInputs&)> plant;
+    std::string finding;
+  };
+  const Case cases[] = {
+      {"a thousands comma", [](ProjectInputs& p) { p.overland_length = "1,000"; },
+       "warning: overland flow length '1,000' is read as 1"},
+      {"a coefficient typed as a percentage", [](ProjectInputs& p) { p.pre_runoff_coefficient = "75"; },
+       "error: predevelopment runoff coefficient 75 is outside 0 to 1"},
+      {"coefficients swapped",
+       [](ProjectInputs& p) { p.pre_runoff_coefficient = ".7", p.post_runoff_coefficient = ".3"; },
+       "warning: the postdevelopment runoff coefficient .3 is below the predevelopment one, .7"},
+      {"a channel without width", [](ProjectInputs& p) { p.channel_width = "0"; },
+       "error: channel width 0 must be above 0 for a channel of 600 ft"},
+      {"Manning's n out of its range", [](ProjectInputs& p) { p.mannings_n = ".5"; },
+       "warning: Manning's n .5 is outside 0.01 to 0.2"},
+      {"a negative area", [](ProjectInputs& p) { p.drainage_area = "-1"; }, "error: drainage area -1 is negative"},
+      {"a curve shorter than the time of concentration", [](ProjectInputs& p) { p.id_curve_file(1) = "SHORT.IDF"; },
+       "error: the existing time of concentration, 17.03833 min, is longer than SHORT.IDF's last duration, 10 min: "
+       "the curve gives no intensity there"},
+      {"durations out of order", [](ProjectInputs& p) { p.id_curve_file(1) = "DOWN.IDF"; },
+       "error: DOWN.IDF: the duration falls from 8 to 6 at point 3; a lookup needs them rising"},
+      {"a negative discharge", [](ProjectInputs& p) { p.stage_discharge_file = "NEG.DIS"; },
+       "warning: NEG.DIS: the discharge -1 at point 2 is negative"},
+      {"tables of other stages", [](ProjectInputs& p) { p.stage_discharge_file = "HIGH.DIS"; },
+       "warning: the stage/storage table covers 0 to 3 ft and the stage/discharge table 0 to 4 ft: beyond either, "
+       "its values are extrapolated"},
+      {"a missing basin file", [](ProjectInputs& p) { p.stage_storage_file = "NOSUCH.STO"; },
+       "error: NOSUCH.STO: File not found"},
+      {"a basin file cut short", [](ProjectInputs& p) { p.stage_discharge_file = "BAD.DIS"; },
+       "error: BAD.DIS: line 2: the file ends where a number was expected"},
+      {"a step without its values", [](ProjectInputs& p) { p.stage_storage_file.clear(); },
+       "warning: the routing would be skipped: no stage/storage input filename"},
+  };
+  for (const Case& c : cases) {
+    ProjectInputs inputs = site();
+    c.plant(inputs);
+    EXPECT_EQ(check(inputs), std::vector<std::string>{c.finding}) << c.what;
+  }
+}
+
+// A linear reservoir, S = K Q with K = 500 s: 1000 cu ft a foot, 2 cfs a
+// foot. 10 cfs for 10 minutes fill it to 10 x 500 x (1 - e^-1.2) = 3494 cu
+// ft, 3.49 ft, above the tables' top of 2 ft, with 6.99 cfs going out; after
+// the inflow it drains as e^(-t/K), from its peak to 1 % in K ln 100 =
+// 2302.6 s = 38.38 min.
+ProjectInputs linear_reservoir(const char* allowed_release) {
+  write_bytes("LIN.HYD", "0, 10\r\n10, 10\r\n");
+  write_bytes("LIN.STO", "0, 0\r\n1, 1000\r\n2, 2000\r\n");
+  write_bytes("LIN.DIS", "0, 0\r\n1, 2\r\n2, 4\r\n");
+  ProjectInputs in;
+  in.report_file = "LIN.TXT";
+  in.hydrograph_file = "LIN.HYD";
+  in.stage_storage_file = "LIN.STO";
+  in.stage_discharge_file = "LIN.DIS";
+  in.max_release_rate = allowed_release;
+  in.max_release_rate_value = single(text_value(allowed_release));
+  return in;
+}
+
+std::vector<std::string> lines_of(const Findings& findings, Severity severity) {
+  std::vector<std::string> lines;
+  for (const Finding& f : findings)
+    if (f.severity == severity) lines.push_back(f.text);
+  return lines;
+}
+
+TEST_F(DesignCheckTest, ALinearReservoirOvertopsFailsAndDrainsAsWorkedOut) {
+  const ProjectRun failed = run(linear_reservoir("5"), OutputChoice{false, false, false, true});
+  ASSERT_FALSE(failed.failed()) << failed.failure;
+  const StepTotals& t = failed.routing->totals();
+  const double filled = 10 * 500 * (1 - std::exp(-1.2));  // cu ft
+  EXPECT_NEAR(t.volume.value, filled, 0.005 * filled);
+  EXPECT_NEAR(t.outflow.value, 2 * filled / 1000, 0.05);
+  EXPECT_EQ(lines_of(failed.findings, Severity::Fail),
+            std::vector<std::string>{"the peak outflow, 6.99 cfs at 10.00 min, exceeds the allowed release of 5.00 cfs"});
+  const std::vector<std::string> above = lines_of(failed.findings, Severity::Warning);
+  ASSERT_EQ(above.size(), 2u) << ::testing::PrintToString(above);
+  for (const char* table : {"stage/storage", "stage/discharge"}) {
+    const std::string expected = std::string("the routed stage reached 3.49 ft at 10.00 min, 1.49 ft above the top of the ") +
+                                 table + " table (2 ft), first recorded above it at ";
+    EXPECT_TRUE(above[0].starts_with(expected) || above[1].starts_with(expected)) << above[0] << "\n" << above[1];
+  }
+  ASSERT_TRUE(failed.drain && failed.drain->drain.drained);
+  EXPECT_NEAR(failed.drain->drawdown_minutes(), 500 * std::log(100.0) / 60, 0.1);
+  EXPECT_FALSE(failed.drain->records.empty());
+
+  const ProjectRun passed = run(linear_reservoir("7"));
+  EXPECT_TRUE(lines_of(passed.findings, Severity::Fail).empty());
+}
+
+TEST_F(DesignCheckTest, TheExampleRunClosesItsMassBalance) {
+  const ProjectRun example = run(site());
+  ASSERT_TRUE(example.routing) << example.failure;
+  const MassBalance m = mass_balance(example.routing->totals());
+  EXPECT_GT(m.inflow, 5000);
+  EXPECT_LT(std::abs(m.error_share()), 1e-4) << m.error() << " cu ft";
+  EXPECT_TRUE(example.findings.empty());
+}
+
+TEST_F(DesignCheckTest, ASizingMaximumAtTheCurvesLastDurationIsFound) {
+  // A release of a hundredth of the peak: every longer storm needs more.
+  ProjectInputs inputs = site();
+  inputs.pre_runoff_coefficient = ".01";
+  const ProjectRun example = run(inputs);
+  ASSERT_TRUE(example.rational) << example.failure;
+  EXPECT_EQ(example.rational->result.max_volume_time, 64);
+  EXPECT_EQ(lines_of(example.findings, Severity::Warning),
+            std::vector<std::string>{"the largest required storage stands at the curve's last duration, 64 min: the "
+                                     "curve may be too short to find the critical storm"});
+}
+
+TEST_F(DesignCheckTest, EveryStormIsRoutedAgainstItsOwnPeak) {
+  for (const char* name : {"TWO.IDF", "TEN.IDF", "HUN.IDF", "POND.STO", "POND.DIS"})
+    fs::copy_file(fs::path(KOVRIL_TEST_DATA) / "storms" / name, name, fs::copy_options::overwrite_existing);
+  ProjectInputs inputs = site();
+  inputs.drainage_area = "10";
+  inputs.post_runoff_coefficient = ".8";
+  inputs.id_curve_file_count = 3;
+  inputs.id_curve_file(1) = "TWO.IDF";
+  inputs.id_curve_file(2) = "TEN.IDF";
+  inputs.id_curve_file(3) = "HUN.IDF";
+  inputs.stage_storage_file = "POND.STO";
+  inputs.stage_discharge_file = "POND.DIS";
+  const ProjectRun first = run(inputs);
+  const std::string report = read_bytes("out/REPORT.TXT");
+  const ProjectRun all = run(inputs, OutputChoice{false, false, true, false});
+  ASSERT_EQ(all.storms.size(), 3u) << all.failure;
+  EXPECT_EQ(read_bytes("out/REPORT.TXT"), report) << "the report stays the first curve's";
+  const bool passes[] = {true, false, false};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const StormRun& storm = all.storms[k];
+    EXPECT_EQ(storm.pass(), passes[k]) << storm.description << ": " << storm.peak_outflow << " against "
+                                       << storm.existing_peak;
+    EXPECT_EQ(storm.existing_peak, single(text_value(number_text(all.flows[k].runoff_existing))));
+  }
+  // The first storm is the one the menu sizes and routes.
+  EXPECT_EQ(all.storms[0].sizing.max_volume, first.rational->result.max_volume);
+  EXPECT_EQ(all.storms[0].peak_outflow, first.routing->totals().outflow.value);
+  const std::string table = read_bytes("out/P-storms.csv");
+  EXPECT_NE(table.find("\r\n2-YEAR,"), std::string::npos) << table;
+  EXPECT_NE(table.find(",PASS\r\n"), std::string::npos) << table;
+  EXPECT_NE(table.find(",FAIL\r\n"), std::string::npos) << table;
+}
+
+}  // namespace
+}  // namespace kovril::test
