@@ -77,6 +77,8 @@ an unknown option|SOURCE_DATE_EPOCH=0|run --out made --colour p/SITE.DAT
 no jobs|SOURCE_DATE_EPOCH=0|run --out made --jobs 0 p/SITE.DAT
 a malformed SOURCE_DATE_EPOCH|SOURCE_DATE_EPOCH=abc|run --out made p/SITE.DAT
 an unknown command|SOURCE_DATE_EPOCH=0|walk p/SITE.DAT
+check without a project|SOURCE_DATE_EPOCH=0|check
+an unknown storm choice|SOURCE_DATE_EPOCH=0|run --storms some p/SITE.DAT
 TABLE
 
 # Two projects of one folder that name the same report: refused before either
@@ -152,6 +154,24 @@ done <<'TABLE'
 BROKEN|s/^TEST\.IDF\r$/BROKEN.IDF\r/|p/BROKEN.DAT: error: p/BROKEN.IDF: line 3: duration 600 outside 0 to 500 minutes
 LATE|s/^BASIN\.STO\r$/ONE.STO\r/|p/LATE.DAT: error: p/ONE.STO: one point only: a table needs at least two
 TABLE
+
+# --- check: nothing to say of the examples; a line a finding, status 1 for
+# an error, and nothing written either way.
+fresh
+sed "s/^100 *$cr\$/1,000$cr/" p/SITE.DAT >p/COMMA.DAT
+sed "s/^\.3 *$cr\$/75$cr/" p/SITE.DAT >p/PERCENT.DAT
+ls -A p >"$work/listed-p"
+batch_run check p/SITE.DAT p/TWO.DAT
+[ "$status" -eq 0 ] && [ ! -s "$work/stdout" ] || fail "check of the examples: status $status, said: $(cat "$work/stdout")"
+batch_run check p/COMMA.DAT
+[ "$status" -eq 0 ] || fail "check of a warning only: status $status"
+[ "$(cat "$work/stdout")" = "p/COMMA.DAT: warning: overland flow length '1,000' is read as 1" ] ||
+  fail "check of COMMA.DAT said: $(cat "$work/stdout")"
+batch_run check p/PERCENT.DAT p/SITE.DAT
+[ "$status" -eq 1 ] || fail "check of an error: status $status"
+[ "$(cat "$work/stdout")" = "p/PERCENT.DAT: error: predevelopment runoff coefficient 75 is outside 0 to 1" ] ||
+  fail "check of PERCENT.DAT said: $(cat "$work/stdout")"
+unchanged "check"
 
 # --- A step without its values is skipped and named; the others still run.
 fresh
