@@ -9,7 +9,7 @@ namespace kovril {
 
 namespace {
 
-// The constants as the singles they were stored in.
+// The constants of the formulas, as singles.
 constexpr float c_1_1 = 1.1f;
 constexpr float half = 0.5f;
 constexpr float one_third = 0.33333331f;  // the single nearest .3333333

@@ -54,8 +54,7 @@ const std::array<Graph, 4> graphs = {{
      {13, 9}, {4, 3}, "I N F L O W  &  O U T F L O W   G R A P H", "FLOW", 9},
 }};
 
-// Record k of a series; records never written hold 0, as the fixed arrays
-// of the routing did.
+// Record k of a series; records never written hold 0.
 float record(const RoutingResults& results, Series series, int k) {
   const std::vector<float>& values = results.*series;
   return k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0.0f;

@@ -12,9 +12,9 @@ namespace kovril {
 
 ErrorCode error_code_for_errno(int err);
 
-// The files the program names were named on a system that ignores the case
-// of letters, and the forms upper-case every name. A name is therefore found
-// whatever the case of its letters on disk: each part of the path that does
+// The forms upper-case every file name, and project files name their files
+// in capitals whatever the case on disk. A name is therefore found whatever
+// the case of its letters: each part of the path that does
 // not exist as written is matched against its folder's entries without
 // regard to case. A name that matches nothing is left as written.
 std::string resolve_file_name(const std::string& name);

@@ -10,7 +10,7 @@ namespace kovril {
 
 namespace {
 
-constexpr double coordinate_min = -32768;  // BASIC's integer coordinates
+constexpr double coordinate_min = -32768;  // 16-bit integer coordinates
 constexpr double coordinate_max = 32767;
 
 // Nearest whole pixel, halves to even (the default rounding mode).
@@ -37,7 +37,7 @@ void GraphicsScreen::set_mode(GraphicsMode mode) {
   pixels_.assign(mode == GraphicsMode::Text ? 0 : static_cast<std::size_t>(width() * height()), 0);
   texts_.fill(GraphicsText{});
   foreground_ = 15;
-  // BASIC starts the graphics cursor in the middle of the screen.
+  // A graphics mode starts with its cursor in the middle of the screen.
   last_ = {width() / 2, height() / 2};
   text_row_ = 1;
   text_column_ = 1;

@@ -4,7 +4,7 @@
 // for text. While it is in a graphics mode the terminal shows it instead of
 // the text console.
 //
-// Drawing follows the old BASIC graphics statements: coordinates are
+// Drawing: coordinates are
 // singles rounded to the nearest pixel (halves to even), a line may start
 // where the last one ended, pixels off the screen are not drawn, and text
 // cells are opaque (the glyph in the foreground on colour 0). Colours are
@@ -12,7 +12,7 @@
 // draw every non-zero colour as the brightest foreground, 15.
 //
 // Drawing in text mode, a coordinate beyond -32768..32767 and a text
-// position off the grid raise run-time errors as BASIC did: 5, 6 and 5.
+// position off the grid raise run-time errors 5, 6 and 5.
 
 #include <array>
 #include <cstdint>

@@ -12,7 +12,8 @@ constexpr std::size_t field_width = 40;
 constexpr std::size_t area_width = 9;
 constexpr std::size_t c_width = 5;
 
-// The text fields of items 6 to 16, in file order.
+// The text fields from the report file to the postdevelopment coefficient,
+// in file order.
 constexpr std::string ProjectInputs::*basin_items[] = {
     &ProjectInputs::report_file,      &ProjectInputs::drainage_area,         &ProjectInputs::overland_length,
     &ProjectInputs::overland_slope,   &ProjectInputs::channel_length,        &ProjectInputs::channel_slope,
@@ -20,7 +21,7 @@ constexpr std::string ProjectInputs::*basin_items[] = {
     &ProjectInputs::pre_runoff_coefficient, &ProjectInputs::post_runoff_coefficient,
 };
 
-// Items 24 to 28.
+// The text fields from the hydrograph file to the stage/discharge file.
 constexpr std::string ProjectInputs::*routing_items[] = {
     &ProjectInputs::hydrograph_file,    &ProjectInputs::time_of_concentration, &ProjectInputs::max_release_rate,
     &ProjectInputs::stage_storage_file, &ProjectInputs::stage_discharge_file,

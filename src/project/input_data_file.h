@@ -1,6 +1,19 @@
 #pragma once
 // The input data file: every input of a project, one item a line, in a fixed
-// order, so that a project can be saved and loaded again.
+// order, so that a project can be saved and loaded again. Lines end in CR LF;
+// a number stands as a printed number (" 3 "), a text as stored:
+//
+//   the predevelopment land-use table: its row count, then for each filled
+//     row its description (40 characters), area (9) and c (5), a line each;
+//   the postdevelopment land-use table, the same way;
+//   the job description (40 characters, blanks kept);
+//   the report output file; the drainage area; the overland flow length and
+//     slope; the channel length, slope, width and depth; Manning's n; the
+//     predevelopment and the postdevelopment runoff coefficient;
+//   the number of curve files, then the six curve file slots;
+//   the inflow hydrograph file; the time of concentration; the maximum
+//     release rate; the stage/storage file; the stage/discharge file;
+//   the printout interval; the graphics display (1 EGA, 2 EGA/MONO, 3 CGA).
 
 #include <string>
 

@@ -49,7 +49,7 @@ void edit_line(Context& ctx, std::int16_t start_column, std::int16_t start_posit
         ui.nav_outcome = 0;
         return;
       }
-      // The key as the cursor movement of step 7 sees it; characters and
+      // The key as the cursor movement below sees it; characters and
       // BackSpace hand on a Right or Left arrow.
       std::optional<std::uint8_t> scan;
       if (key.is(keys::backspace)) {
