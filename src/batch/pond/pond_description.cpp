@@ -47,13 +47,14 @@ const char* kind_of(const toml::node& node) {
 // with the key's path ("storage.trapezoid.depth", "outlet 2 (weir), crest").
 class Keys {
  public:
+  // A key missing from the top level has no line to name.
   Keys(const toml::table& table, const std::string& file, std::string path)
-      : table_(table), file_(file), path_(std::move(path)) {}
+      : table_(table), file_(file), path_(std::move(path)), missing_line_(path_.empty() ? 0 : line_of(table)) {}
 
   std::string name(std::string_view key) const { return path_ + std::string(key); }
 
   [[noreturn]] void fail(const toml::node* node, std::string_view key, const std::string& reason) const {
-    throw PondError(file_, node ? line_of(*node) : line_of(table_), name(key), reason);
+    throw PondError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
   }
 
   // Refuses a key that is not one of `known`.
@@ -99,12 +100,11 @@ class Keys {
     return *n->value<std::string>();
   }
 
-  int line() const { return line_of(table_); }
-
  private:
   const toml::table& table_;
   const std::string& file_;
   std::string path_;
+  int missing_line_;
 };
 
 // A nonempty text without a line end, blanks at its ends dropped.
