@@ -10,6 +10,7 @@ kovril_packages=(
   libpng-dev                  # PNG pictures of the plots, and plot images in the tests
   libcli11-dev                # kovril-batch: its command line
   nlohmann-json3-dev          # kovril-batch: the results as JSON
+  libtomlplusplus-dev         # kovril-batch basin: the pond descriptions (toml++)
   console-setup-linux         # the Terminus 8x14 font of the plots' texts
   fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   libgtest-dev libgmock-dev   # unit and screen tests
