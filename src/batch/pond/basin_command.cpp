@@ -1,8 +1,8 @@
 #include "batch/pond/basin_command.h"
 
-#include <filesystem>
 #include <map>
 
+#include "batch/output_folder.h"
 #include "batch/pond/pond_products.h"
 #include "batch/pond/rating_plot.h"
 #include "batch/product_files.h"
@@ -65,15 +65,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
     return 1;
   }
 
-  if (!options.out_folder.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options.out_folder, error);
-    if (error) {
-      std::fprintf(err, "kovril-batch: cannot make the output folder %s: %s\n", options.out_folder.c_str(),
-                   error.message().c_str());
-      return 2;
-    }
-  }
+  if (!make_output_folder(options.out_folder, err)) return 2;
   std::vector<std::string> written;
   try {
     write_product_files(files, written);
