@@ -11,6 +11,7 @@ kovril_program_packages=(
   libpng-dev zlib1g-dev       # PNG pictures of the plots (libpng, which compresses with zlib)
   libcli11-dev                # kovril-batch: its command line
   nlohmann-json3-dev          # kovril-batch: the results as JSON
+  libtomlplusplus-dev         # kovril-batch basin: the pond descriptions (toml++)
   console-setup-linux         # the Terminus 8x14 font of the plots' texts
   fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   cups-client                 # lp: the report file to the printer

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "batch/output_folder.h"
 #include "batch/product_files.h"
 #include "batch/project_checks.h"
 #include "batch/project_run.h"
@@ -141,15 +141,7 @@ ProjectRun failed_run(const Loaded& loaded) {
 
 int run_projects(const std::vector<std::string>& projects, const BatchOptions& options, Clock& clock,
                  std::FILE* out, std::FILE* err) {
-  if (!options.out_folder.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options.out_folder, error);
-    if (error) {
-      std::fprintf(err, "kovril-batch: cannot make the output folder %s: %s\n", options.out_folder.c_str(),
-                   error.message().c_str());
-      return 2;
-    }
-  }
+  if (!make_output_folder(options.out_folder, err)) return 2;
   std::vector<Loaded> loaded;
   for (const std::string& project : projects) loaded.push_back(load(project, options.out_folder));
   if (!outputs_apart(loaded, options.choice, err)) return 2;

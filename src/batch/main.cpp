@@ -14,11 +14,12 @@
 
 #include "batch/batch_clock.h"
 #include "batch/batch_runner.h"
+#include "batch/pond/basin_command.h"
 
 int main(int argc, char** argv) {
   using namespace kovril;
   CLI::App app("kovril-batch: runs KOVRIL projects without the screen and writes their report, inflow\n"
-               "hydrograph file, tables (CSV), plots (PNG) and results (JSON).",
+               "hydrograph file, tables (CSV), plots (PNG) and results (JSON); builds a pond's basin files.",
                "kovril-batch");
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);
@@ -49,6 +50,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> checked;
   check->add_option("PROJECT", checked, "Input data files as the program's S key saves them")->required();
 
+  CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
+                                                "description (TOML): its contours or trapezoid and its outlets");
+  BasinOptions basin_options;
+  std::string pond;
+  basin->add_option("--out", basin_options.out_folder, "Folder for the files (made when missing); default: the "
+                                                       "description's own folder");
+  basin->add_flag("--png", basin_options.png, "Also write the rating curves as STEM-basin.png");
+  basin->add_option("POND", pond, "The pond description, a TOML file")->required();
+
   // A word that is no command would otherwise be taken for a missing one.
   if (argc > 1 && argv[1][0] != '-') {
     try {
@@ -72,6 +82,8 @@ int main(int argc, char** argv) {
     const int status = check_projects(checked, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
   }
+
+  if (basin->parsed()) return build_basin(pond, basin_options, stdout, stderr);
 
   std::unique_ptr<Clock> clock;
   try {

@@ -1,0 +1,83 @@
+#include "batch/pond/basin_command.h"
+
+#include <map>
+
+#include "batch/output_folder.h"
+#include "batch/pond/pond_products.h"
+#include "batch/pond/rating_plot.h"
+#include "batch/product_files.h"
+#include "batch/project_places.h"
+#include "graphics/png_image.h"
+
+namespace kovril {
+
+namespace {
+
+struct NamedOutput {
+  const char* key;  // the description's key that names it, or null
+  ProductFile file;
+};
+
+std::vector<NamedOutput> outputs(const ProjectPlaces& places, const PondDescription& pond, const BasinTable& table,
+                                 bool png) {
+  std::vector<NamedOutput> files{
+      {"stage_storage", {places.output(pond.stage_storage), stage_storage_text(table)}},
+      {"stage_discharge", {places.output(pond.stage_discharge), stage_discharge_text(table)}},
+      {nullptr, {places.product("-basin.csv"), basin_table_csv(pond, table)}},
+  };
+  if (png) {
+    GraphicsScreen screen;
+    draw_rating_curves(screen, pond, table);
+    files.push_back({nullptr, {places.product("-basin.png"), png_bytes(screen)}});
+  }
+  return files;
+}
+
+// Refuses two outputs of one name, and an output over a file the
+// description reads.
+void check_apart(const PondDescription& pond, const std::vector<NamedOutput>& files) {
+  std::map<std::string, std::string> taken;  // file key -> what it is
+  for (const std::string& input : pond.read) taken.emplace(same_file_key(input), input + ", which is read");
+  for (const NamedOutput& output : files) {
+    const auto [at, fresh] = taken.emplace(same_file_key(output.file.path), output.file.path);
+    if (fresh) continue;
+    const std::string key = output.key ? output.key : "";
+    throw PondError(pond.file, output.key ? pond.line_of(key) : 0, key,
+                    output.file.path + " would be written over " + at->second);
+  }
+}
+
+}  // namespace
+
+int build_basin(const std::string& description, const BasinOptions& options, std::FILE* out, std::FILE* err) {
+  const ProjectPlaces places = places_of(description, options.out_folder);
+  std::vector<ProductFile> files;
+  std::vector<std::string> summary;
+  try {
+    const PondDescription pond = read_pond_description(description, [&](const std::string& name) { return places.input(name); });
+    const BasinTable table = basin_table(pond);
+    const std::vector<NamedOutput> named = outputs(places, pond, table, options.png);
+    check_apart(pond, named);
+    for (const NamedOutput& output : named) files.push_back(output.file);
+    summary = basin_summary(pond, table);
+  } catch (const PondError& error) {
+    std::fprintf(err, "kovril-batch: %s\n", error.what());
+    return 1;
+  }
+
+  if (!make_output_folder(options.out_folder, err)) return 2;
+  std::vector<std::string> written;
+  try {
+    write_product_files(files, written);
+  } catch (const FileError& error) {
+    std::fprintf(err, "kovril-batch: %s\n", error.what());
+    return 1;
+  }
+  for (const std::string& line : summary) std::fprintf(out, "%s\n", line.c_str());
+  std::string list;
+  for (const std::string& path : written) list += (list.empty() ? "" : ", ") + path;
+  std::fprintf(out, "  written: %s\n", list.c_str());
+  return 0;
+}
+
+}  // namespace kovril

@@ -1,0 +1,376 @@
+#include "batch/pond/pond_description.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "batch/pond/basin_stages.h"
+#include "batch/pond/contour_csv.h"
+#include "platform/files.h"
+
+namespace kovril {
+
+namespace {
+
+std::string message_of(const std::string& file, int line, const std::string& key, const std::string& reason) {
+  std::string message = file + ": ";
+  if (line > 0) message += "line " + std::to_string(line) + ": ";
+  if (!key.empty()) message += key + ": ";
+  return message + reason;
+}
+
+int line_of(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+const char* kind_of(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::string:
+      return "a text";
+    case toml::node_type::integer:
+    case toml::node_type::floating_point:
+      return "a number";
+    case toml::node_type::boolean:
+      return "true or false";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    default:
+      return "a date or time";
+  }
+}
+
+// One table of the description: its keys read by name, each failure told
+// with the key's path ("storage.trapezoid.depth", "outlet 2 (weir), crest").
+class Keys {
+ public:
+  // A key missing from the top level has no line to name.
+  Keys(const toml::table& table, const std::string& file, std::string path)
+      : table_(table), file_(file), path_(std::move(path)), missing_line_(path_.empty() ? 0 : line_of(table)) {}
+
+  std::string name(std::string_view key) const { return path_ + std::string(key); }
+
+  [[noreturn]] void fail(const toml::node* node, std::string_view key, const std::string& reason) const {
+    throw PondError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
+  }
+
+  // Refuses a key that is not one of `known`.
+  void allow(std::initializer_list<std::string_view> known, const std::string& whose) const {
+    for (const auto& [key, node] : table_) {
+      if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
+      std::string list;
+      for (const std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+      fail(&node, key.str(), "not a key of " + whose + " (its keys: " + list + ")");
+    }
+  }
+
+  const toml::node* node(std::string_view key) const { return table_.get(key); }
+
+  std::optional<double> number(std::string_view key) const {
+    const toml::node* n = node(key);
+    if (!n) return std::nullopt;
+    if (!n->is_number()) fail(n, key, std::string("a number is expected, not ") + kind_of(*n));
+    const double value = *n->value<double>();
+    if (!std::isfinite(value)) fail(n, key, "a finite number is expected");
+    return value;
+  }
+
+  double required(std::string_view key) const {
+    const std::optional<double> value = number(key);
+    if (!value) fail(nullptr, key, "missing");
+    return *value;
+  }
+
+  // Above 0; `fallback` when the key is not given.
+  double positive(std::string_view key, std::optional<double> fallback = std::nullopt) const {
+    const std::optional<double> value = number(key);
+    if (!value && fallback) return *fallback;
+    const double v = value ? *value : required(key);
+    if (!(v > 0)) fail(node(key), key, number_for_message(v) + " is not above 0");
+    return v;
+  }
+
+  std::optional<std::string> text(std::string_view key) const {
+    const toml::node* n = node(key);
+    if (!n) return std::nullopt;
+    if (!n->is_string()) fail(n, key, std::string("a text is expected, not ") + kind_of(*n));
+    return *n->value<std::string>();
+  }
+
+ private:
+  const toml::table& table_;
+  const std::string& file_;
+  std::string path_;
+  int missing_line_;
+};
+
+// A nonempty text without a line end, blanks at its ends dropped.
+std::string file_name(const Keys& keys, std::string_view key, const std::string& fallback) {
+  const std::string name = keys.text(key).value_or(fallback);
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos || name.find_first_of("\r\n") != std::string::npos)
+    keys.fail(keys.node(key), key, "a file name is expected");
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+void check_stage_decimals(const Keys& keys, std::string_view key, double stage, const char* what) {
+  if (!to_millifeet(stage))
+    keys.fail(keys.node(key), key,
+              std::string(what) + " " + number_for_message(stage) +
+                  " ft has more than three decimals; the basin files give their stages to 0.001 ft");
+}
+
+std::vector<Contour> read_contours_array(const Keys& keys) {
+  const toml::node* n = keys.node("contours");
+  const toml::array* array = n->as_array();
+  if (!array) keys.fail(n, "contours", std::string("an array of [stage, area] is expected, not ") + kind_of(*n));
+  std::vector<Contour> contours;
+  for (std::size_t i = 0; i < array->size(); ++i) {
+    const toml::node& element = *array->get(i);
+    const std::string which = "contour " + std::to_string(i + 1) + ": ";
+    const toml::array* pair = element.as_array();
+    if (!pair || pair->size() != 2 || !pair->get(0)->is_number() || !pair->get(1)->is_number())
+      keys.fail(&element, "contours", which + "[stage, area] is expected, two numbers");
+    const double stage = *pair->get(0)->value<double>();
+    const double area = *pair->get(1)->value<double>();
+    if (!std::isfinite(stage) || !std::isfinite(area)) keys.fail(&element, "contours", which + "finite numbers are expected");
+    contours.push_back({stage, area});
+    if (const std::string fault = contour_fault(contours, i); !fault.empty()) keys.fail(&element, "contours", which + fault);
+  }
+  if (contours.size() < 2) keys.fail(n, "contours", "a pond needs at least two contours");
+  return contours;
+}
+
+std::vector<Contour> read_contours_file(const Keys& keys, const InputPlace& input_place, std::vector<std::string>& read) {
+  const std::string name = file_name(keys, "contours_csv", "");
+  const std::string path = input_place(name);
+  read.push_back(path);
+  std::string text;
+  try {
+    text = InputFile::open(path).rest();
+  } catch (const RunTimeError& error) {
+    keys.fail(keys.node("contours_csv"), "contours_csv", path + ": " + std::string(error_text(error.code())));
+  }
+  return parse_contour_csv(text, path);
+}
+
+Trapezoid read_trapezoid(const Keys& storage, const std::string& file) {
+  const toml::node* n = storage.node("trapezoid");
+  const toml::table* table = n->as_table();
+  if (!table) storage.fail(n, "trapezoid", std::string("a table is expected, not ") + kind_of(*n));
+  const Keys keys(*table, file, storage.name("trapezoid."));
+  keys.allow({"length", "width", "side_slope", "depth", "bottom"}, "a trapezoid");
+  Trapezoid t{keys.positive("length"), keys.positive("width"), 0, keys.positive("depth"),
+              keys.number("bottom").value_or(0)};
+  t.side_slope = keys.required("side_slope");
+  if (t.side_slope < 0) keys.fail(keys.node("side_slope"), "side_slope", number_for_message(t.side_slope) + " is below 0");
+  check_stage_decimals(keys, "bottom", t.bottom, "the bottom");
+  check_stage_decimals(keys, "depth", t.bottom + t.depth, "the top, bottom + depth,");
+  return t;
+}
+
+PondStorage read_storage(const Keys& root, const std::string& file, const InputPlace& input_place,
+                         std::vector<std::string>& read) {
+  const toml::node* n = root.node("storage");
+  if (!n) root.fail(nullptr, "storage", "missing: a [storage] table of contours, contours_csv or trapezoid");
+  const toml::table* table = n->as_table();
+  if (!table) root.fail(n, "storage", std::string("a table is expected, not ") + kind_of(*n));
+  const Keys keys(*table, file, "storage.");
+  keys.allow({"method", "contours", "contours_csv", "trapezoid", "voids"}, "[storage]");
+
+  const int shapes = (keys.node("contours") ? 1 : 0) + (keys.node("contours_csv") ? 1 : 0) + (keys.node("trapezoid") ? 1 : 0);
+  if (shapes != 1)
+    root.fail(n, "storage", "give exactly one of contours, contours_csv and trapezoid, not " + std::to_string(shapes));
+
+  PondStorage storage;
+  if (const std::optional<std::string> method = keys.text("method")) {
+    if (keys.node("trapezoid"))
+      keys.fail(keys.node("method"), "method", "applies to contours; a trapezoid's volume is computed exactly");
+    if (*method == "conic") storage.method = StorageMethod::Conic;
+    else if (*method == "average-end-area") storage.method = StorageMethod::AverageEndArea;
+    else keys.fail(keys.node("method"), "method", "\"" + *method + "\" is not \"conic\" or \"average-end-area\"");
+  }
+  storage.voids = keys.positive("voids", 1.0);
+  if (storage.voids > 1) keys.fail(keys.node("voids"), "voids", number_for_message(storage.voids) + " is above 1");
+
+  if (keys.node("trapezoid")) {
+    storage.trapezoid = read_trapezoid(keys, file);
+    return storage;
+  }
+  const bool listed = keys.node("contours") != nullptr;
+  storage.contours = listed ? read_contours_array(keys) : read_contours_file(keys, input_place, read);
+  const char* key = listed ? "contours" : "contours_csv";
+  check_stage_decimals(keys, key, storage.contours.front().stage, "the bottom contour's stage");
+  check_stage_decimals(keys, key, storage.contours.back().stage, "the top contour's stage");
+  return storage;
+}
+
+// An invert or crest: from the pond's bottom to below its top.
+double level(const Keys& keys, std::string_view key, const PondStorage& storage) {
+  const double value = keys.required(key);
+  const toml::node* n = keys.node(key);
+  if (value < storage.bottom())
+    keys.fail(n, key, number_for_message(value) + " ft is below the pond's bottom, " + number_for_message(storage.bottom()) + " ft");
+  if (value >= storage.top())
+    keys.fail(n, key, number_for_message(value) + " ft is at or above the pond's top, " + number_for_message(storage.top()) +
+                          " ft: the outlet would never flow");
+  return value;
+}
+
+double coefficient(const Keys& keys, std::string_view key, double fallback) { return keys.positive(key, fallback); }
+
+OutletDevice read_orifice(const Keys& keys, const PondStorage& storage) {
+  const std::string shape = keys.text("shape").value_or("circular");
+  const bool circular = shape == "circular";
+  if (circular) keys.allow({"type", "name", "shape", "invert", "diameter", "coefficient"}, "a circular orifice");
+  else if (shape == "rectangular")
+    keys.allow({"type", "name", "shape", "invert", "width", "height", "coefficient"}, "a rectangular orifice");
+  else keys.fail(keys.node("shape"), "shape", "\"" + shape + "\" is not \"circular\" or \"rectangular\"");
+  Orifice o{level(keys, "invert", storage)};
+  if (circular) {
+    o.diameter = keys.positive("diameter");
+  } else {
+    o.width = keys.positive("width");
+    o.height = keys.positive("height");
+  }
+  o.coefficient = coefficient(keys, "coefficient", 0.60);
+  if (o.coefficient > 1)
+    keys.fail(keys.node("coefficient"), "coefficient", number_for_message(o.coefficient) + " is above 1, which no orifice passes");
+  return o;
+}
+
+OutletDevice read_weir(const Keys& keys, const PondStorage& storage) {
+  keys.allow({"type", "name", "crest", "length", "contractions", "coefficient"}, "a weir");
+  SharpCrestedWeir w{level(keys, "crest", storage), keys.positive("length")};
+  const double n = keys.number("contractions").value_or(0);
+  if (n != 0 && n != 1 && n != 2) keys.fail(keys.node("contractions"), "contractions", number_for_message(n) + " is not 0, 1 or 2");
+  w.contractions = static_cast<int>(n);
+  w.coefficient = coefficient(keys, "coefficient", 3.33);
+  // Q = C (L - 0.1 n h) h^1.5 rises with h only while h < 6 L / n.
+  const double head = storage.top() - w.crest;
+  if (w.contractions > 0 && head >= 6 * w.length / w.contractions)
+    keys.fail(keys.node("length"), "length",
+              "a weir " + number_for_message(w.length) + " ft long with " + std::to_string(w.contractions) +
+                  " contractions under " + number_for_message(head) +
+                  " ft of head at the top is beyond its formula, whose flow falls above 6 L / n = " +
+                  number_for_message(6 * w.length / w.contractions) + " ft of head");
+  return w;
+}
+
+OutletDevice read_v_notch(const Keys& keys, const PondStorage& storage) {
+  keys.allow({"type", "name", "crest", "angle", "coefficient"}, "a v-notch weir");
+  VNotchWeir w{level(keys, "crest", storage)};
+  w.angle = keys.positive("angle", 90.0);
+  if (w.angle >= 180) keys.fail(keys.node("angle"), "angle", number_for_message(w.angle) + " degrees is not below 180");
+  w.coefficient = coefficient(keys, "coefficient", 2.5);
+  return w;
+}
+
+OutletDevice read_riser(const Keys& keys, const PondStorage& storage) {
+  keys.allow({"type", "name", "crest", "diameter", "weir_coefficient", "orifice_coefficient"}, "a riser");
+  Riser r{level(keys, "crest", storage), keys.positive("diameter")};
+  r.weir_coefficient = coefficient(keys, "weir_coefficient", 3.33);
+  r.orifice_coefficient = coefficient(keys, "orifice_coefficient", 0.60);
+  if (r.orifice_coefficient > 1)
+    keys.fail(keys.node("orifice_coefficient"), "orifice_coefficient",
+              number_for_message(r.orifice_coefficient) + " is above 1, which no orifice passes");
+  return r;
+}
+
+OutletDevice read_spillway(const Keys& keys, const PondStorage& storage) {
+  keys.allow({"type", "name", "crest", "length", "coefficient"}, "a spillway");
+  return Spillway{level(keys, "crest", storage), keys.positive("length"), coefficient(keys, "coefficient", 2.6)};
+}
+
+using DeviceReader = OutletDevice (*)(const Keys&, const PondStorage&);
+struct OutletKind {
+  std::string_view type;
+  DeviceReader read;
+};
+constexpr OutletKind outlet_kinds[] = {{"orifice", read_orifice},
+                                       {"weir", read_weir},
+                                       {"v-notch", read_v_notch},
+                                       {"riser", read_riser},
+                                       {"spillway", read_spillway}};
+
+std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, const PondStorage& storage) {
+  const toml::node* n = root.node("outlet");
+  if (!n) root.fail(nullptr, "outlet", "missing: at least one [[outlet]]");
+  const toml::array* array = n->as_array();
+  if (!array || array->empty() || !array->is_array_of_tables())
+    root.fail(n, "outlet", "[[outlet]] tables are expected");
+  std::vector<Outlet> outlets;
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < array->size(); ++i) {
+    const toml::table& table = *array->get(i)->as_table();
+    const std::string number = std::to_string(i + 1);
+    const Keys untyped(table, file, "outlet " + number + ", ");
+    const std::string type = untyped.text("type").value_or("");
+    const auto kind = std::find_if(std::begin(outlet_kinds), std::end(outlet_kinds),
+                                   [&](const OutletKind& k) { return k.type == type; });
+    if (kind == std::end(outlet_kinds))
+      untyped.fail(untyped.node("type"), "type",
+                   (type.empty() ? std::string("missing") : "\"" + type + "\" is not a type of outlet") +
+                       ": orifice, weir, v-notch, riser or spillway");
+    const Keys keys(table, file, "outlet " + number + " (" + type + "), ");
+    Outlet outlet{keys.text("name").value_or(type + " " + number), kind->read(keys, storage)};
+    if (!names.insert(outlet.name).second)
+      keys.fail(keys.node("name"), "name", "\"" + outlet.name + "\" names an outlet before it too");
+    outlets.push_back(std::move(outlet));
+  }
+  return outlets;
+}
+
+}  // namespace
+
+PondError::PondError(const std::string& file, int line, const std::string& key, const std::string& reason)
+    : std::runtime_error(message_of(file, line, key, reason)), file_(file), line_(line), key_(key), reason_(reason) {}
+
+int PondDescription::line_of(const std::string& key) const {
+  const auto at = lines.find(key);
+  return at == lines.end() ? 0 : at->second;
+}
+
+std::string number_for_message(double value) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, r.ptr);
+}
+
+PondDescription read_pond_description(const std::string& path, const InputPlace& input_place) {
+  std::string text;
+  try {
+    text = InputFile::open(path).rest();
+  } catch (const RunTimeError& error) {
+    throw PondError(path, 0, "", std::string(error_text(error.code())));
+  }
+  toml::table root;
+  try {
+    root = toml::parse(text, path);
+  } catch (const toml::parse_error& error) {
+    throw PondError(path, static_cast<int>(error.source().begin.line), "", std::string(error.description()));
+  }
+  const Keys keys(root, path, "");
+  keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");
+
+  PondDescription pond;
+  pond.file = path;
+  pond.read.push_back(path);
+  for (const auto& [key, node] : root) pond.lines[std::string(key.str())] = line_of(node);
+  const std::string stem = std::filesystem::path(path).stem().string();
+  pond.name = keys.text("name").value_or(stem);
+  pond.stage_storage = file_name(keys, "stage_storage", stem + ".STO");
+  pond.stage_discharge = file_name(keys, "stage_discharge", stem + ".DIS");
+  if (keys.node("step")) {
+    pond.step = keys.positive("step");
+    check_stage_decimals(keys, "step", *pond.step, "the step");
+  }
+  pond.storage = read_storage(keys, path, input_place, pond.read);
+  pond.outlets = read_outlets(keys, path, pond.storage);
+  return pond;
+}
+
+}  // namespace kovril

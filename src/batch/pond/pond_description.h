@@ -1,0 +1,67 @@
+#pragma once
+// The description of a pond (a TOML file, in ft, sq ft and cfs): its name,
+// the two basin files to write, the stage step, its storage (contours, a
+// contours CSV file or a trapezoid) and its outlets. Reading it checks
+// every value; a description that cannot be built is refused with the file,
+// the line, the key and the reason.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batch/pond/pond_outlets.h"
+#include "batch/pond/pond_storage.h"
+
+namespace kovril {
+
+// What is wrong with a description: "FILE: line N: KEY: REASON", without
+// the line when it is 0 and without the key when it is empty.
+class PondError : public std::runtime_error {
+ public:
+  PondError(const std::string& file, int line, const std::string& key, const std::string& reason);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& key() const { return key_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string key_;
+  std::string reason_;
+};
+
+struct PondDescription {
+  std::string file;             // the description, as named
+  std::string name;             // default: the file's name without its extension
+  std::string stage_storage;    // as written, default STEM.STO
+  std::string stage_discharge;  // as written, default STEM.DIS
+  std::optional<double> step;   // ft; none for the default
+  PondStorage storage;
+  std::vector<Outlet> outlets;  // at least one
+  std::map<std::string, int> lines;  // the line of each top-level key given
+  std::vector<std::string> read;     // the files read: the description and its contours CSV file
+
+  // The line of a top-level key, 0 when it was not given.
+  int line_of(const std::string& key) const;
+};
+
+// Where a file named inside the description is found: the description's
+// folder for a relative name.
+using InputPlace = std::function<std::string(const std::string& name)>;
+
+// Reads and checks the description `path`; throws PondError. The values it
+// checks: every number finite, sizes and coefficients above 0, an orifice
+// coefficient at most 1, contractions 0 to 2, a v-notch angle between 0 and
+// 180 degrees, contours rising with areas of 0 or more, every invert and
+// crest from the bottom to below the top, a step and the pond's bottom and
+// top of at most three decimals, outlet names unique.
+PondDescription read_pond_description(const std::string& path, const InputPlace& input_place);
+
+// The text of a number in a message: the shortest that reads back to it.
+std::string number_for_message(double value);
+
+}  // namespace kovril
