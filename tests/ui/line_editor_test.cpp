@@ -1,5 +1,9 @@
 #include "ui/line_editor.h"
 
+#include <optional>
+
+#include "ui/edit_state.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/run_time_error.h"
@@ -22,10 +26,12 @@ struct Case {
   float outcome;
 };
 
-TEST(LineEditorTest, KeyLoop) {
+// The key sequences of the editor and what each leaves, run both through the
+// pure step and through the editor on the cell screen.
+std::vector<Case> key_loop_cases() {
   const auto O = EditMode::Overwrite;
   const auto I = EditMode::Insert;
-  const Case cases[] = {
+  return {
       {"enter keeps the text blank-filled", "abc", 5, O, {enter}, "abc  ", 1},
       {"esc restores the text", "abc", 5, O, {ch('x'), ch('y'), esc}, "abc  ", 0},
       {"overwrite typing", "abc", 5, O, {ch('X'), ch('Y'), enter}, "XYc  ", 1},
@@ -56,7 +62,57 @@ TEST(LineEditorTest, KeyLoop) {
       {"empty text", "", 3, O, {enter}, "   ", 1},
       {"a wide field", "", 52, O, {ch('a'), enter}, "a" + std::string(51, ' '), 1},
   };
+}
+
+TEST(EditStateTest, KeyLoopWithoutAConsole) {
+  for (const Case& c : key_loop_cases()) {
+    SCOPED_TRACE(c.name);
+    const EditField field{26, c.width};
+    EditState state = start_editing(field, c.text, 1, c.mode);
+    std::size_t used = 0;
+    for (Key k : c.keys) {
+      ASSERT_EQ(state.outcome, EditState::Outcome::Editing) << "ended before key " << used;
+      state = apply(field, state, k).state;
+      ++used;
+      EXPECT_EQ(state.buffer.size(), static_cast<std::size_t>(c.width));
+      EXPECT_TRUE(state.position >= 1 && state.position <= c.width + 1);
+    }
+    EXPECT_EQ(state.buffer, c.buffer);
+    EXPECT_EQ(state.outcome, c.outcome == 1 ? EditState::Outcome::Kept : EditState::Outcome::Cancelled);
+  }
+}
+
+TEST(EditStateTest, EachKeySaysWhatToDrawAgain) {
+  const EditField field{26, 5};
+  const EditState start = start_editing(field, "abcde", 1, EditMode::Overwrite);
+  struct Case {
+    const char* name;
+    EditMode mode;
+    Key key;
+    bool before;
+    std::optional<std::pair<int, char>> character;
+    bool after;
+  };
+  const Case cases[] = {
+      {"a character typed over is written at its column", EditMode::Overwrite, ch('X'), false, {{26, 'X'}}, false},
+      {"a character inserted moves the rest: the buffer first", EditMode::Insert, ch('X'), true, {{26, 'X'}}, false},
+      {"an arrow writes the character it leaves", EditMode::Overwrite, right, false, {{26, 'a'}}, false},
+      {"del writes the character, then the buffer without it", EditMode::Overwrite, del, false, {{26, 'a'}}, true},
+      {"tab draws nothing", EditMode::Overwrite, tab, false, std::nullopt, false},
+      {"enter draws nothing", EditMode::Overwrite, enter, false, std::nullopt, false},
+  };
   for (const Case& c : cases) {
+    EditState s = start;
+    s.mode = c.mode;
+    const EditRedraw r = apply(field, s, c.key).redraw;
+    EXPECT_EQ(r.buffer_before, c.before) << c.name;
+    EXPECT_EQ(r.character, c.character) << c.name;
+    EXPECT_EQ(r.buffer_after, c.after) << c.name;
+  }
+}
+
+TEST(LineEditorTest, KeyLoop) {
+  for (const Case& c : key_loop_cases()) {
     SCOPED_TRACE(c.name);
     FakePlatform fake;
     Context ctx(fake.platform);
