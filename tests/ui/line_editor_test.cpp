@@ -1,13 +1,12 @@
 #include "ui/line_editor.h"
 
-#include <optional>
-
-#include "ui/edit_state.h"
-
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "platform/run_time_error.h"
 #include "support/fake_platform.h"
+#include "ui/edit_state.h"
 
 namespace kovril {
 namespace {
