@@ -16,50 +16,32 @@ constexpr int value_column = form_value_column;
 constexpr int first_row = 6;
 constexpr int curve_row = 18;  // slot k stands on row 17 + k
 
-struct Field {
-  const char* label;
-  std::string ProjectInputs::*text;
-};
+using enum FieldKind;
 
 // Rows 6 to 17; row 18 is the curve file list.
-const std::array<Field, 12> fields = {{
-    {"Job description:", &ProjectInputs::job_description},
-    {"Report output filename:", &ProjectInputs::report_file},
-    {"Drainage area (ac):", &ProjectInputs::drainage_area},
-    {"Length of overland flow (ft):", &ProjectInputs::overland_length},
-    {"Average overland slope (%):", &ProjectInputs::overland_slope},
-    {"Length of channel flow (ft):", &ProjectInputs::channel_length},
-    {"Average channel slope (ft/ft):", &ProjectInputs::channel_slope},
-    {"Average channel width (ft):", &ProjectInputs::channel_width},
-    {"Average channel depth (ft):", &ProjectInputs::channel_depth},
-    {"Manning's \"n\" value:", &ProjectInputs::mannings_n},
-    {"Predevelopment runoff coefficient:", &ProjectInputs::pre_runoff_coefficient},
-    {"Postdevelopment runoff coefficient:", &ProjectInputs::post_runoff_coefficient},
+const std::array<FormField, 13> fields = {{
+    {"Job description:", &ProjectInputs::job_description, 0, FreeText},
+    {"Report output filename:", &ProjectInputs::report_file, 0, Name},
+    {"Drainage area (ac):", &ProjectInputs::drainage_area, 0, Number},
+    {"Length of overland flow (ft):", &ProjectInputs::overland_length, 0, Number},
+    {"Average overland slope (%):", &ProjectInputs::overland_slope, 0, Number},
+    {"Length of channel flow (ft):", &ProjectInputs::channel_length, 0, Number},
+    {"Average channel slope (ft/ft):", &ProjectInputs::channel_slope, 0, Number},
+    {"Average channel width (ft):", &ProjectInputs::channel_width, 0, Number},
+    {"Average channel depth (ft):", &ProjectInputs::channel_depth, 0, Number},
+    {"Manning's \"n\" value:", &ProjectInputs::mannings_n, 0, Number},
+    {"Predevelopment runoff coefficient:", &ProjectInputs::pre_runoff_coefficient, 0, Number},
+    {"Postdevelopment runoff coefficient:", &ProjectInputs::post_runoff_coefficient, 0, Number},
+    {"Intensity/duration input filename:", nullptr, 1, Name},
 }};
 
 void draw_form(Context& ctx) {
   Console& console = ctx.console();
   write_at(console, 4, 4, "T I M E   O F   C O N C E N T R A T I O N / F L O W S", colour::white, colour::black);
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    write_at(console, first_row + static_cast<int>(i), 4, fields[i].label, colour::light_grey, colour::black);
-  write_at(console, curve_row, 4, "Intensity/duration input filename:", colour::light_grey, colour::black);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string& text = ctx.inputs.*fields[i].text;
-    show_form_value(console, first_row + static_cast<int>(i), text, is_blank(text));
-  }
-  show_form_value(console, curve_row, ctx.inputs.id_curve_file(1), is_blank(ctx.inputs.id_curve_file(1)));
+  draw_form_fields(ctx, first_row, fields);
   for (int slot = 2; slot <= max_curve_files; ++slot)
     if (!ctx.inputs.id_curve_file(slot).empty())
       write_at(console, 17 + slot, value_column, ctx.inputs.id_curve_file(slot), colour::white, colour::black);
-}
-
-void edit_field(Context& ctx, int row) {
-  std::string& text = ctx.inputs.*fields[static_cast<std::size_t>(row - first_row)].text;
-  const std::string buffer = edit_form_value(ctx, row, text);
-  // The job description keeps its case; names and numbers are upper-cased.
-  text = row == first_row ? buffer : upper_case(buffer);
-  const bool number = row > first_row + 1;
-  show_form_value(ctx.console(), row, text, number ? text_value(text) == 0 : is_blank(text));
 }
 
 // Slot `slot` is taken out of the list: the names below it move up one row.
@@ -114,7 +96,7 @@ void run_flows_form(Context& ctx, DrainageState& drainage) {
         if (row == curve_row) {
           edit_curve_file_list(ctx);
         } else {
-          edit_field(ctx, row);
+          edit_form_field(ctx, row, fields[static_cast<std::size_t>(row - first_row)]);
         }
       },
       [&] {

@@ -17,18 +17,16 @@ constexpr int interval_row = 13;
 constexpr int display_row = 14;
 constexpr float max_interval = 999;  // min
 
-// Rows 8 to 12.
-const std::array<std::pair<const char*, std::string ProjectInputs::*>, 5> text_fields = {{
-    {"Job description:", &ProjectInputs::job_description},
-    {"Report output filename:", &ProjectInputs::report_file},
-    {"Inflow hydrograph input filename:", &ProjectInputs::hydrograph_file},
-    {"Stage/storage input filename:", &ProjectInputs::stage_storage_file},
-    {"Stage/discharge input filename:", &ProjectInputs::stage_discharge_file},
-}};
+using enum FieldKind;
 
-std::string& text_of(Context& ctx, int row) {
-  return ctx.inputs.*text_fields[static_cast<std::size_t>(row - first_row)].second;
-}
+// Rows 8 to 12.
+const std::array<FormField, 5> text_fields = {{
+    {"Job description:", &ProjectInputs::job_description, 0, FreeText},
+    {"Report output filename:", &ProjectInputs::report_file, 0, Name},
+    {"Inflow hydrograph input filename:", &ProjectInputs::hydrograph_file, 0, Name},
+    {"Stage/storage input filename:", &ProjectInputs::stage_storage_file, 0, Name},
+    {"Stage/discharge input filename:", &ProjectInputs::stage_discharge_file, 0, Name},
+}};
 
 void show_display(Context& ctx) {
   write_at(ctx.console(), display_row, form_value_column, display_name(ctx.inputs.graphics_display), colour::white,
@@ -39,12 +37,9 @@ void draw_form(Context& ctx) {
   Console& console = ctx.console();
   write_at(console, 6, 4, "D E T E N T I O N   B A S I N   F I L E S / O P T I O N S", colour::white,
            colour::black);
-  for (std::size_t i = 0; i < text_fields.size(); ++i)
-    write_at(console, first_row + static_cast<int>(i), 4, text_fields[i].first, colour::light_grey, colour::black);
+  draw_form_fields(ctx, first_row, text_fields);
   write_at(console, interval_row, 4, "Printout time interval (min):", colour::light_grey, colour::black);
   write_at(console, display_row, 4, "Graphics display (EGA/CGA/MONO):", colour::light_grey, colour::black);
-  for (int row = first_row; row < interval_row; ++row)
-    show_form_value(console, row, text_of(ctx, row), is_blank(text_of(ctx, row)));
   write_at(console, interval_row, form_value_column, number_text(ctx.inputs.printout_interval), colour::white,
            colour::black);
   show_display(ctx);
@@ -74,10 +69,7 @@ void next_display(Context& ctx) {
 void edit_field(Context& ctx, int row) {
   if (row == interval_row) return edit_interval(ctx);
   if (row == display_row) return next_display(ctx);
-  std::string& text = text_of(ctx, row);
-  const std::string buffer = edit_form_value(ctx, row, text);
-  text = row == first_row ? buffer : upper_case(buffer);
-  show_form_value(ctx.console(), row, text, is_blank(text));
+  edit_form_field(ctx, row, text_fields[static_cast<std::size_t>(row - first_row)]);
 }
 
 }  // namespace

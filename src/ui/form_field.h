@@ -3,7 +3,9 @@
 // empty one, edited in place in black on cyan.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "ui/context.h"
 
@@ -12,7 +14,31 @@ namespace kovril {
 inline constexpr int form_value_column = 40;
 
 // "[None]" and 34 blanks: covers the 40 columns of a longer earlier value.
-extern const std::string none_value;
+inline constexpr std::string_view none_value = "[None]                                  ";
+
+// What a field of a form holds and how it is edited: free text keeps its
+// case, names and numbers are upper-cased; after an edit a blank text shows
+// as "[None]", and so does a number field whose text holds no number other
+// than 0.
+enum class FieldKind { FreeText, Name, Number };
+
+struct FormField {
+  const char* label;
+  std::string ProjectInputs::*member = nullptr;  // the text it edits, or
+  int curve_slot = 0;                            // this slot of the curve file list
+  FieldKind kind = FieldKind::Name;
+
+  std::string& text(ProjectInputs& inputs) const {
+    return curve_slot > 0 ? inputs.id_curve_file(curve_slot) : inputs.*member;
+  }
+};
+
+// The labels at column 4 from `first_row` on, then the values, a blank one
+// as "[None]".
+void draw_form_fields(Context& ctx, int first_row, std::span<const FormField> fields);
+
+// Edits the field on `row`, stores the edit by the field's kind and shows it.
+void edit_form_field(Context& ctx, int row, const FormField& field);
 
 // Writes `text`, or "[None]" when `shown_as_none`, at the value column of
 // `row` in white on black.

@@ -42,7 +42,7 @@ TEST_F(InflowFormTest, OpeningShowsNoneOnlyForBlankTexts) {
   EXPECT_EQ(ctx.shell.screen_id, 2);
   EXPECT_EQ(text_at(s, 6, 4, 57), "I N F L O W   H Y D R O G R A P H   F I L E S / I N P U T") << dump(s);
   EXPECT_TRUE(colours_are(s, 6, 4, 57, 15, 0));
-  const std::string values[] = {"Pond 7", none_value, none_value, "INFLOW.HYD", "0", "abc", " 12.3", none_value};
+  const std::string values[] = {"Pond 7", std::string(none_value), std::string(none_value), "INFLOW.HYD", "0", "abc", " 12.3", std::string(none_value)};
   for (int i = 0; i < 8; ++i) {
     const int row = 8 + i;
     const std::string label = labels[i];
@@ -89,8 +89,8 @@ TEST_F(InflowFormTest, EditsAreStoredAndShownByTheirRowsRules) {
       {9, padded("REPORT.TXT"), padded("REPORT.TXT")},
       {10, padded("CURVE.TXT"), padded("CURVE.TXT")},
       {11, padded("0"), padded("0")},
-      {12, padded("0"), none_value},
-      {13, padded("ABC"), none_value},
+      {12, padded("0"), std::string(none_value)},
+      {13, padded("ABC"), std::string(none_value)},
       {14, padded(" 5X"), padded(" 5X")},
       {15, padded(".85"), padded(".85")},
   };

@@ -100,7 +100,7 @@ TEST_F(RoutingJourneyTest, FromTheInflowHydrographToTheRoutingReport) {
       "Printout time interval (min):",
       "Graphics display (EGA/CGA/MONO):",
   };
-  const std::string values[] = {job, "REPORT.TXT", "INFLOW.HYD", none_value, none_value, "1", "EGA     "};
+  const std::string values[] = {job, "REPORT.TXT", "INFLOW.HYD", std::string(none_value), std::string(none_value), "1", "EGA     "};
   for (int i = 0; i < 7; ++i) {
     const int row = 8 + i;
     const auto label_width = static_cast<int>(std::strlen(labels[i]));
