@@ -10,21 +10,21 @@ namespace kovril {
 namespace {
 
 // The constants of the formulas, as singles.
-constexpr float c_1_1 = 1.1f;
-constexpr float half = 0.5f;
-constexpr float one_third = 0.33333331f;  // the single nearest .3333333
-constexpr float c_1_8 = 1.8f;
-constexpr float two = 2;
-constexpr float two_thirds = 0.6666667f;
+constexpr float faa_runoff_term = 1.1f;          // the 1.1 of (1.1 - C)
+constexpr float length_exponent = 0.5f;          // L^0.5
+constexpr float slope_exponent = 0.33333331f;    // S^(1/3): the single nearest .3333333
+constexpr float faa_factor = 1.8f;
+constexpr float channel_sides = 2;               // the wetted perimeter: two sides and the bottom
+constexpr float radius_exponent = 0.6666667f;    // R^(2/3)
 constexpr float manning_factor = 1.49f;  // US customary units
 constexpr float seconds_per_minute = 60;
 constexpr float least_tc = 5;  // min
 
 // (1.1 - C) x L^0.5 / S^(1/3) x 1.8, left to right, in minutes.
 float overland_time(float c, const FlowInputs& in) {
-  return single(divide((c_1_1 - double(c)) * power(in.overland_length_ft, half),
-                       power(in.overland_slope_pct, one_third)) *
-                c_1_8);
+  return single(divide((faa_runoff_term - double(c)) * power(in.overland_length_ft, length_exponent),
+                       power(in.overland_slope_pct, slope_exponent)) *
+                faa_factor);
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ FlowResults compute_times(const FlowInputs& in) {
   if (in.channel_length_ft > 0) {
     // Hydraulic radius of a rectangular channel, ft.
     const float radius = single(
-        in.channel_width_ft * divide(in.channel_depth_ft, two * double(in.channel_depth_ft) + in.channel_width_ft));
+        in.channel_width_ft * divide(in.channel_depth_ft, channel_sides * double(in.channel_depth_ft) + in.channel_width_ft));
     r.channel_velocity = single(
-        divide(power(radius, two_thirds) * square_root(in.channel_slope) * manning_factor, in.manning_n));
+        divide(power(radius, radius_exponent) * square_root(in.channel_slope) * manning_factor, in.manning_n));
     r.travel_time = single(divide(in.channel_length_ft, double(r.channel_velocity) * seconds_per_minute));
   }
   r.tc_existing = std::max(single(double(r.overland_time_existing) + r.travel_time), least_tc);

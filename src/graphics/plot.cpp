@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/plot.h"
+#include "platform/console.h"
 #include "project/numbers.h"
 
 namespace kovril {
@@ -43,15 +44,19 @@ struct Graph {
   int letters_row;
 };
 
+using namespace colour;
+
 const std::array<Graph, 4> graphs = {{
-    {{&RoutingResults::volume, nullptr}, &RoutingResults::volume, &RoutingResults::max_volume_index, {9, 0}, {3, 0},
+    {{&RoutingResults::volume, nullptr}, &RoutingResults::volume, &RoutingResults::max_volume_index, {light_blue, 0},
+     {cyan, 0},
      "T I M E / S T O R A G E   G R A P H", "STORAGE", 8},
-    {{&RoutingResults::inflow, nullptr}, &RoutingResults::inflow, &RoutingResults::max_inflow_index, {9, 0}, {3, 0},
+    {{&RoutingResults::inflow, nullptr}, &RoutingResults::inflow, &RoutingResults::max_inflow_index, {light_blue, 0},
+     {cyan, 0},
      "T I M E / I N F L O W   G R A P H", "INFLOW", 8},
-    {{&RoutingResults::outflow, nullptr}, &RoutingResults::outflow, &RoutingResults::max_outflow_index, {9, 0},
-     {3, 0}, "T I M E / O U T F L O W   G R A P H", "OUTFLOW", 8},
+    {{&RoutingResults::outflow, nullptr}, &RoutingResults::outflow, &RoutingResults::max_outflow_index,
+     {light_blue, 0}, {cyan, 0}, "T I M E / O U T F L O W   G R A P H", "OUTFLOW", 8},
     {{&RoutingResults::inflow, &RoutingResults::outflow}, &RoutingResults::inflow, &RoutingResults::max_inflow_index,
-     {13, 9}, {4, 3}, "I N F L O W  &  O U T F L O W   G R A P H", "FLOW", 9},
+     {light_magenta, light_blue}, {red, cyan}, "I N F L O W  &  O U T F L O W   G R A P H", "FLOW", 9},
 }};
 
 // Record k of a series; records never written hold 0.
@@ -76,11 +81,11 @@ class Plot {
  public:
   Plot(GraphicsScreen& screen, const RoutingResults& results, const PlotLabels& labels, const Graph& graph,
        DisplayChoice display)
-      : screen_(screen), results_(results), labels_(labels), graph_(graph), s_(display.divisor),
-        colour_(display.mode == GraphicsMode::Ega) {}
+      : screen_(screen), results_(results), labels_(labels), graph_(graph), divisor_(display.divisor),
+        in_colour_(display.mode == GraphicsMode::Ega) {}
 
   void draw() {
-    colour(7);
+    set_colour(colour::light_grey);
     screen_.clear();
     draw_frame();
     const int count = results_.count;
@@ -91,7 +96,7 @@ class Plot {
     draw_series(0);
     if (graph_.series[1] != nullptr) {
       // The outflow curve starts from the frame's corner too.
-      screen_.pset(frame_left, y_of(frame_bottom), 7);
+      screen_.pset(frame_left, y_of(frame_bottom), colour::light_grey);
       draw_series(1);
       draw_release_line();
     }
@@ -103,11 +108,11 @@ class Plot {
  private:
   // Colours are set on the EGA colour screen only; the two-colour screens
   // keep their one foreground.
-  void colour(int foreground) {
-    if (colour_) screen_.color(foreground);
+  void set_colour(int foreground) {
+    if (in_colour_) screen_.color(foreground);
   }
 
-  float y_of(double y350) const { return single(y350 / s_); }
+  float y_of(double y350) const { return single(y350 / divisor_); }
 
   void text(int row, int column, const std::string& text) {
     screen_.locate(row, column);
@@ -137,16 +142,16 @@ class Plot {
   void draw_release_line() {
     const float release = labels_.release_rate;
     if (!(release > 0)) return;
-    colour(14);
+    set_colour(colour::yellow);
     const float y = y_of(value_base - std::floor(release * static_cast<double>(value_scale_)));
     for (int x = dash_start; x <= dash_end; x += dash_step)
       screen_.line(static_cast<float>(x), y, static_cast<float>(x + dash_length), y);
-    const int row = static_cast<int>(std::nearbyint(y * s_ / pixels_per_text_row));
+    const int row = static_cast<int>(std::nearbyint(y * divisor_ / pixels_per_text_row));
     text(row, 12, "Max. Release =" + number_picture(release, "####.#"));
   }
 
   void draw_axis_labels() {
-    colour(6);
+    set_colour(colour::brown);
     const int count = results_.count;
     text(23, 6, number_picture(record(results_, &RoutingResults::time, 1), "######"));
     text(23, 75, number_picture(record(results_, &RoutingResults::time, count), "######"));
@@ -161,7 +166,7 @@ class Plot {
   }
 
   void draw_titles() {
-    colour(15);
+    set_colour(colour::white);
     text(1, 11, graph_.title);
     text(24, 40, "T I M E");
     const std::string letters = graph_.letters;
@@ -175,13 +180,13 @@ class Plot {
     char date[16];
     std::snprintf(date, sizeof date, "%02d-%02d-%04d", now.month, now.day, now.year);
     screen_.locate(25, 7);
-    colour(7);
+    set_colour(colour::light_grey);
     screen_.print("JOB DESCRIPTION: ");
-    colour(15);
+    set_colour(colour::white);
     screen_.print(labels_.job_description);
-    colour(7);
+    set_colour(colour::light_grey);
     screen_.print(" DATE: ");
-    colour(15);
+    set_colour(colour::white);
     screen_.print(date);
   }
 
@@ -189,8 +194,8 @@ class Plot {
   const RoutingResults& results_;
   const PlotLabels& labels_;
   const Graph& graph_;
-  double s_;
-  bool colour_;
+  double divisor_;
+  bool in_colour_;
   float time_scale_ = 0;
   float value_scale_ = 0;
   float scale_value_ = 0;

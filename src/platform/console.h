@@ -12,6 +12,23 @@
 
 namespace kovril {
 
+// The colour numbers of the text console and of the graphics screen's EGA
+// palette.
+namespace colour {
+inline constexpr int black = 0;
+inline constexpr int cyan = 3;
+inline constexpr int red = 4;
+inline constexpr int brown = 6;
+inline constexpr int light_grey = 7;
+inline constexpr int dark_grey = 8;
+inline constexpr int light_blue = 9;
+inline constexpr int light_cyan = 11;
+inline constexpr int light_magenta = 13;
+inline constexpr int yellow = 14;
+inline constexpr int white = 15;
+inline constexpr int black_blinking = 16;
+}  // namespace colour
+
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t fg = 7;

@@ -19,18 +19,6 @@ inline constexpr char top_left = '\xDA';
 inline constexpr char square = '\xFE';  // separator
 }  // namespace glyph
 
-// Text colour numbers.
-namespace colour {
-inline constexpr int black = 0;
-inline constexpr int cyan = 3;
-inline constexpr int red = 4;
-inline constexpr int brown = 6;
-inline constexpr int light_grey = 7;
-inline constexpr int dark_grey = 8;
-inline constexpr int white = 15;
-inline constexpr int black_blinking = 16;
-}  // namespace colour
-
 // Writes `text` at (row, column) in the given colours.
 void write_at(Console& console, int row, int column, std::string_view text, int fg, int bg);
 
