@@ -4,10 +4,6 @@
 
 namespace kovril::test::drainage {
 
-std::string right_aligned(std::string_view text, std::size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + std::string(text);
-}
-
 FlowsFormKeys worked_example_keys() {
   return FlowsFormKeys{"Worked example", "report.txt", "1", "100", "1", "600", ".01", "4", "1", ".03", ".3", ".7",
                        {"test.id"}};

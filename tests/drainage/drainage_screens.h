@@ -12,8 +12,6 @@
 namespace kovril::test::drainage {
 
 inline const std::string blanks40(40, ' ');
-// A table's number cell as stored: right-aligned by blanks in `width`.
-std::string right_aligned(std::string_view text, std::size_t width);
 // The value column of a form row as "[None]" shows it.
 inline const std::string none_shown = "[None]" + std::string(34, ' ');
 

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/run_time_error.h"
+#include "support/fake_platform.h"
 
 namespace kovril {
 namespace {
+
+using test::right_aligned;
 
 std::string crlf(const std::vector<std::string>& lines) {
   std::string text;
@@ -47,9 +50,6 @@ constexpr std::size_t display_line = 27;
 std::string field(std::string text, std::size_t width = 40) {
   text.resize(std::max(width, text.size()), ' ');
   return text;
-}
-std::string right_aligned(const std::string& text, std::size_t width) {
-  return std::string(width - text.size(), ' ') + text;
 }
 
 // A project as the screens leave it (AsEdited: every value blank-filled to

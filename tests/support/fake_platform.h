@@ -91,6 +91,8 @@ struct FakePlatform {
 // `text` filled with blanks to `width`, as an edit leaves its field; a longer
 // text stays whole.
 std::string padded(std::string text, std::size_t width = 40);
+// `text` with blanks before it up to `width`, as a table's number cell holds it.
+std::string right_aligned(std::string_view text, std::size_t width);
 // `length` characters of a row from `column`, as code page 437 bytes.
 std::string text_at(const Console& console, int row, int column, int length);
 // The whole screen as 25 numbered lines of UTF-8, for failure messages.
