@@ -1,12 +1,16 @@
 // Cost of a routing run in its worst case: 100-point tables, a hydrograph of
 // 1000 minutes (100 000 steps of 0.01 minute) and a record every minute, with
 // the table shown on the cell screen and the report written to a file.
+//
+// BM_RoutingRun/iterations:1 makes exactly one run, for counting its
+// instructions under callgrind (README, "Performance").
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench_support.h"
 #include "worst_case_basin.h"
+#include "project/numbers.h"
 #include "routing/routing.h"
 #include "routing/routing_screen.h"
 
@@ -34,6 +38,15 @@ struct Bench : kovril::bench::BenchContext {
   }
 };
 
+// The worst case is pinned to its known result, so that a faster run that
+// routes differently cannot pass for a faster one.
+void check_maximum(benchmark::State& state, const kovril::RoutingResults& results) {
+  const kovril::RoutingMaximum maximum = kovril::routing_maximum(results);
+  if (kovril::number_picture(maximum.volume, "########.##") != kovril::bench::worst_case_max_volume ||
+      kovril::number_picture(maximum.time, "#####") != kovril::bench::worst_case_max_time)
+    state.SkipWithError("the worst case's maximum volume is not 491502.09 at minute 669");
+}
+
 void count_steps(benchmark::State& state) {
   state.counters["per_step"] =
       benchmark::Counter(steps_per_run, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -50,9 +63,11 @@ void BM_RoutingRun(benchmark::State& state) {
     benchmark::DoNotOptimize(bench.state.results.volume.data());
   }
   if (bench.state.results.count != 1001) state.SkipWithError("the run did not record every minute");
+  check_maximum(state, bench.state.results);
   count_steps(state);
 }
 BENCHMARK(BM_RoutingRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoutingRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The step loop alone on the tables already read, the records kept in
 // RoutingResults and handed to a sink that does nothing.
@@ -65,6 +80,7 @@ void BM_RouteSteps(benchmark::State& state) {
   for (auto _ : state) {
     kovril::route(bench.state, 1, [](const RoutingRecord& r) { benchmark::DoNotOptimize(r.volume); });
   }
+  check_maximum(state, bench.state.results);
   count_steps(state);
 }
 BENCHMARK(BM_RouteSteps)->Unit(benchmark::kMillisecond);
