@@ -1,5 +1,7 @@
 #include "routing/basin_files.h"
 
+#include <limits>
+
 #include "project/numbers.h"
 #include "project/text_input.h"
 
@@ -41,13 +43,29 @@ void read_stage_discharge_file(const std::string& name, StageDischargeCurve& cur
 }
 
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
-  if (count < 2) raise(ErrorCode::InvalidArgument);
-  std::size_t j = 2;
-  const auto last = static_cast<std::size_t>(count);
-  while (j < last && keys[j] < x) ++j;
-  const float slope = single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
-  return single(values[j - 1] + (double(x) - keys[j - 1]) * slope);
+  return IntervalCursor(keys, values, count)(x);
 }
+
+IntervalCursor::IntervalCursor(const PointArray& keys, const PointArray& values, int count)
+    : keys_(keys), values_(values), last_(count < 2 ? 0 : static_cast<std::size_t>(count)), sorted_(true) {
+  // !(a <= b) also holds for a NaN key.
+  for (std::size_t j = 3; j <= last_; ++j) sorted_ = sorted_ && keys[j - 1] <= keys[j];
+  slopes_.fill(std::numeric_limits<float>::quiet_NaN());
+}
+
+std::size_t IntervalCursor::search_from_start(float x) const {
+  std::size_t j = 2;
+  while (j < last_ && keys_[j] < x) ++j;
+  return j;
+}
+
+float IntervalCursor::interval_slope(std::size_t j) {
+  const float slope = single(divide(double(values_[j]) - values_[j - 1], double(keys_[j]) - keys_[j - 1]));
+  slopes_[j] = slope;
+  return slope;
+}
+
+void IntervalCursor::raise_too_few_points() { raise(ErrorCode::InvalidArgument); }
 
 float inflow_at_time(const Hydrograph& h, float time) { return interpolate(h.time, h.flow, h.count, time); }
 

@@ -36,6 +36,11 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
   float max_volume = 0, max_inflow = 0, max_outflow = 0;
   float minute_counter = single(double(printout_interval) - 1);
   results.count = 0;
+  // Each step's lookups land in or next to the intervals of the step before.
+  IntervalCursor inflow_at_time(h.time, h.flow, h.count);
+  IntervalCursor stage_for_volume(state.stage_storage.storage, state.stage_storage.stage, state.stage_storage.count);
+  IntervalCursor outflow_for_stage(state.stage_discharge.stage, state.stage_discharge.discharge,
+                                   state.stage_discharge.count);
 
   float t = previous_clock;
   while (t < h.end_time) {
@@ -45,12 +50,12 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
       t = h.end_time;
       inflow = h.end_flow;
     } else {
-      inflow = inflow_at_time(h, t);
+      inflow = inflow_at_time(t);
     }
     // Inflow volume over the step from the mean of the two inflows.
     volume = single((double(previous_inflow) + inflow) * dt * seconds_per_minute / 2 + volume);
-    const float stage = stage_for_volume(state.stage_storage, volume);
-    float outflow = outflow_for_stage(state.stage_discharge, stage);
+    const float stage = stage_for_volume(volume);
+    float outflow = outflow_for_stage(stage);
     if (outflow < 0) outflow = 0;
     volume = single(volume - double(outflow) * dt * seconds_per_minute);
 
