@@ -122,8 +122,10 @@ RoutingMaximum run_routing(float printout_interval, RoutingState& state, const R
   report.begin();
   sink.report_begun();
   route(state, printout_interval, [&](const RoutingRecord& record) {
-    report.add_row(record);
-    sink.record(record);
+    // One text for the report and the screen.
+    const std::string line = hydrograph_table_line(record);
+    report.add_line(line);
+    sink.record(record, line);
   });
   const RoutingMaximum maximum = routing_maximum(state.results);
   sink.records_done(maximum);
