@@ -85,15 +85,21 @@ void BM_RouteSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteSteps)->Unit(benchmark::kMillisecond);
 
-// One lookup on a 100-point curve in the interval that ends at point
-// `state.range(0)`: the search from point 2 is all that grows with it.
-void BM_Lookup(benchmark::State& state) {
+// A 100-point curve, 100 cu ft a point.
+kovril::StageStorageCurve lookup_curve() {
   kovril::StageStorageCurve curve;
   curve.count = points;
   for (std::size_t k = 1; k <= points; ++k) {
     curve.stage[k] = 0.1f * static_cast<float>(k - 1);
     curve.storage[k] = 100.0f * static_cast<float>(k - 1);
   }
+  return curve;
+}
+
+// One lookup on its own in the interval that ends at point
+// `state.range(0)`: the search from point 2 is all that grows with it.
+void BM_Lookup(benchmark::State& state) {
+  const kovril::StageStorageCurve curve = lookup_curve();
   float volume = 100.0f * static_cast<float>(state.range(0)) - 150;  // cu ft, inside that interval
   for (auto _ : state) {
     benchmark::DoNotOptimize(volume);
@@ -101,5 +107,18 @@ void BM_Lookup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Lookup)->Arg(2)->Arg(50)->Arg(100);
+
+// A lookup of the step loop: the cursor resumes in the interval the lookup
+// before it ended in, wherever that is.
+void BM_CursorLookup(benchmark::State& state) {
+  const kovril::StageStorageCurve curve = lookup_curve();
+  kovril::IntervalCursor stage_for_volume(curve.storage, curve.stage, curve.count);
+  float volume = 100.0f * static_cast<float>(state.range(0)) - 150;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(volume);
+    benchmark::DoNotOptimize(stage_for_volume(volume));
+  }
+}
+BENCHMARK(BM_CursorLookup)->Arg(2)->Arg(50)->Arg(100);
 
 }  // namespace

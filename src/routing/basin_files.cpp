@@ -25,6 +25,18 @@ int read_points(const std::string& name, PointArray& first, PointArray& second) 
   return k - 1;
 }
 
+// The first point from 2 on whose key is at least `x`, or the last.
+std::size_t search_from_point_2(const PointArray& keys, std::size_t last, float x) {
+  std::size_t j = 2;
+  while (j < last && keys[j] < x) ++j;
+  return j;
+}
+
+// The slope of the interval ending at point j; equal keys divide by zero.
+float slope_of(const PointArray& keys, const PointArray& values, std::size_t j) {
+  return single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
+}
+
 }  // namespace
 
 void read_hydrograph_file(const std::string& name, Hydrograph& h) {
@@ -43,7 +55,9 @@ void read_stage_discharge_file(const std::string& name, StageDischargeCurve& cur
 }
 
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
-  return IntervalCursor(keys, values, count)(x);
+  if (count < 2) raise(ErrorCode::InvalidArgument);
+  const std::size_t j = search_from_point_2(keys, static_cast<std::size_t>(count), x);
+  return on_interval(keys, values, j, x, slope_of(keys, values, j));
 }
 
 IntervalCursor::IntervalCursor(const PointArray& keys, const PointArray& values, int count)
@@ -53,16 +67,11 @@ IntervalCursor::IntervalCursor(const PointArray& keys, const PointArray& values,
   slopes_.fill(std::numeric_limits<float>::quiet_NaN());
 }
 
-std::size_t IntervalCursor::search_from_start(float x) const {
-  std::size_t j = 2;
-  while (j < last_ && keys_[j] < x) ++j;
-  return j;
-}
+std::size_t IntervalCursor::search_from_start(float x) const { return search_from_point_2(keys_, last_, x); }
 
 float IntervalCursor::interval_slope(std::size_t j) {
-  const float slope = single(divide(double(values_[j]) - values_[j - 1], double(keys_[j]) - keys_[j - 1]));
-  slopes_[j] = slope;
-  return slope;
+  slopes_[j] = slope_of(keys_, values_, j);
+  return slopes_[j];
 }
 
 void IntervalCursor::raise_too_few_points() { raise(ErrorCode::InvalidArgument); }

@@ -48,6 +48,11 @@ void read_stage_discharge_file(const std::string& name, StageDischargeCurve& cur
 // the last key the last one. Equal neighbouring keys divide by zero (11).
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x);
 
+// The value at `x` on the line through point j - 1 with `slope`.
+inline float on_interval(const PointArray& keys, const PointArray& values, std::size_t j, float x, float slope) {
+  return single(values[j - 1] + (double(x) - keys[j - 1]) * slope);
+}
+
 // The same lookup for a run of lookups on one table whose argument moves
 // little between calls, as in the step loop: the search resumes in the
 // interval the last lookup ended in and walks up or down from there, and
@@ -66,7 +71,7 @@ class IntervalCursor {
     const std::size_t j = sorted_ ? walk(x) : search_from_start(x);
     float slope = slopes_[j];
     if (slope != slope) slope = interval_slope(j);  // NaN: not divided yet
-    return single(values_[j - 1] + (double(x) - keys_[j - 1]) * slope);
+    return on_interval(keys_, values_, j, x, slope);
   }
 
  private:
