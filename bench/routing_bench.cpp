@@ -1,12 +1,16 @@
 // Cost of a routing run in its worst case: 100-point tables, a hydrograph of
 // 1000 minutes (100 000 steps of 0.01 minute) and a record every minute, with
 // the table shown on the cell screen and the report written to a file.
+//
+// BM_RoutingRun/iterations:1 makes exactly one run, for counting its
+// instructions under callgrind (README, "Performance").
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench_support.h"
 #include "worst_case_basin.h"
+#include "project/numbers.h"
 #include "routing/routing.h"
 #include "routing/routing_screen.h"
 
@@ -34,6 +38,15 @@ struct Bench : kovril::bench::BenchContext {
   }
 };
 
+// The worst case is pinned to its known result, so that a faster run that
+// routes differently cannot pass for a faster one.
+void check_maximum(benchmark::State& state, const kovril::RoutingResults& results) {
+  const kovril::RoutingMaximum maximum = kovril::routing_maximum(results);
+  if (kovril::number_picture(maximum.volume, "########.##") != kovril::bench::worst_case_max_volume ||
+      kovril::number_picture(maximum.time, "#####") != kovril::bench::worst_case_max_time)
+    state.SkipWithError("the worst case's maximum volume is not 491502.09 at minute 669");
+}
+
 void count_steps(benchmark::State& state) {
   state.counters["per_step"] =
       benchmark::Counter(steps_per_run, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -50,9 +63,11 @@ void BM_RoutingRun(benchmark::State& state) {
     benchmark::DoNotOptimize(bench.state.results.volume.data());
   }
   if (bench.state.results.count != 1001) state.SkipWithError("the run did not record every minute");
+  check_maximum(state, bench.state.results);
   count_steps(state);
 }
 BENCHMARK(BM_RoutingRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoutingRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The step loop alone on the tables already read, the records kept in
 // RoutingResults and handed to a sink that does nothing.
@@ -65,19 +80,26 @@ void BM_RouteSteps(benchmark::State& state) {
   for (auto _ : state) {
     kovril::route(bench.state, 1, [](const RoutingRecord& r) { benchmark::DoNotOptimize(r.volume); });
   }
+  check_maximum(state, bench.state.results);
   count_steps(state);
 }
 BENCHMARK(BM_RouteSteps)->Unit(benchmark::kMillisecond);
 
-// One lookup on a 100-point curve in the interval that ends at point
-// `state.range(0)`: the search from point 2 is all that grows with it.
-void BM_Lookup(benchmark::State& state) {
+// A 100-point curve, 100 cu ft a point.
+kovril::StageStorageCurve lookup_curve() {
   kovril::StageStorageCurve curve;
   curve.count = points;
   for (std::size_t k = 1; k <= points; ++k) {
     curve.stage[k] = 0.1f * static_cast<float>(k - 1);
     curve.storage[k] = 100.0f * static_cast<float>(k - 1);
   }
+  return curve;
+}
+
+// One lookup on its own in the interval that ends at point
+// `state.range(0)`: the search from point 2 is all that grows with it.
+void BM_Lookup(benchmark::State& state) {
+  const kovril::StageStorageCurve curve = lookup_curve();
   float volume = 100.0f * static_cast<float>(state.range(0)) - 150;  // cu ft, inside that interval
   for (auto _ : state) {
     benchmark::DoNotOptimize(volume);
@@ -85,5 +107,18 @@ void BM_Lookup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Lookup)->Arg(2)->Arg(50)->Arg(100);
+
+// A lookup of the step loop: the cursor resumes in the interval the lookup
+// before it ended in, wherever that is.
+void BM_CursorLookup(benchmark::State& state) {
+  const kovril::StageStorageCurve curve = lookup_curve();
+  kovril::IntervalCursor stage_for_volume(curve.storage, curve.stage, curve.count);
+  float volume = 100.0f * static_cast<float>(state.range(0)) - 150;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(volume);
+    benchmark::DoNotOptimize(stage_for_volume(volume));
+  }
+}
+BENCHMARK(BM_CursorLookup)->Arg(2)->Arg(50)->Arg(100);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The three input files of the worst routing case, in a folder of their
 // own: 100-point tables and a hydrograph of 1000 minutes (100 000 steps of
-// 0.01 minute).
+// 0.01 minute), each point written with the decimals a user's file would
+// hold.
 
 #include <cmath>
 #include <cstdio>
@@ -16,38 +17,38 @@ inline constexpr int points = 100;
 inline constexpr double end_time = 1000;  // min
 inline constexpr double steps_per_run = end_time / 0.01;
 
-// The three input files of the worst case, in a folder of their own.
+// What the run must report at its end: "MAXIMUM VOLUME =" and "AT TIME =".
+inline constexpr const char* worst_case_max_volume = "  491502.09";   // "########.##"
+inline constexpr const char* worst_case_max_time = "  669";           // "#####"
+
+// The three input files of the worst case, in a folder of their own; k
+// counts the points from 0.
 class BasinFiles {
  public:
   BasinFiles() {
     // A triangular storm peaking at 50 cfs after 500 minutes.
-    write("INFLOW.HYD", [](int k, double& t, double& q) {
-      t = end_time * (k - 1) / (points - 1);
-      q = 50 * (1 - std::abs(t - end_time / 2) / (end_time / 2));
+    write("INFLOW.HYD", "%.3f,%.3f\r\n", [](double k) {
+      return Point{end_time * k / (points - 1), 50 * (1 - std::abs(2 * k / (points - 1) - 1))};
     });
     // Storage grows with the square of the stage, discharge with its 1.5th
-    // power; the largest volume of the run, about 370 000 cu ft at 9.5 ft,
-    // stands near the top of both curves.
-    write("BASIN.STO", [](int k, double& h, double& v) {
-      h = 0.1 * (k - 1);
-      v = 4.0e5 * std::pow(h / 9.9, 2);
-    });
-    write("BASIN.DIS", [](int k, double& h, double& q) {
-      h = 0.1 * (k - 1);
-      q = 40 * std::pow(h / 9.9, 1.5);
-    });
+    // power; the largest volume of the run stands near the top of both.
+    write("BASIN.STO", "%.1f,%.0f\r\n", [](double k) { return Point{0.1 * k, 200 * k * k}; });
+    write("BASIN.DIS", "%.1f,%.4f\r\n", [](double k) { return Point{0.1 * k, 3 * std::pow(0.1 * k, 1.5)}; });
   }
   std::string path(const char* name) const { return folder_.path(name); }
 
  private:
-  template <typename Point>
-  void write(const char* name, Point point) {
+  struct Point {
+    double x, y;
+  };
+
+  template <typename PointAt>
+  void write(const char* name, const char* format, PointAt point_at) {
     std::FILE* file = std::fopen(path(name).c_str(), "wb");
     if (file == nullptr) throw std::runtime_error("cannot write " + path(name));
-    for (int k = 1; k <= points; ++k) {
-      double x = 0, y = 0;
-      point(k, x, y);
-      std::fprintf(file, "%.6g,%.6g\r\n", x, y);
+    for (int k = 0; k < points; ++k) {
+      const Point p = point_at(k);
+      std::fprintf(file, format, p.x, p.y);
     }
     std::fclose(file);
   }

@@ -28,7 +28,7 @@ class FlowsKept final : public FlowsSink {
 class RationalKept final : public RationalSink {
  public:
   explicit RationalKept(std::vector<ModifiedRationalRow>& rows) : rows_(rows) {}
-  void row(const ModifiedRationalRow& row) override { rows_.push_back(row); }
+  void row(const ModifiedRationalRow& row, std::string_view) override { rows_.push_back(row); }
 
  private:
   std::vector<ModifiedRationalRow>& rows_;

@@ -1,9 +1,12 @@
 #include "project/numbers.h"
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -122,6 +125,65 @@ void round_places(Decimal& d, int decimals) {
   round_digits(d, d.point + decimals);
 }
 
+// The fast rounding's range: m x 10^decimals below 2^80 for a mantissa m
+// below 2^53.
+constexpr int fast_max_decimals = 8;
+constexpr double fast_max_magnitude = 0x1p53;
+
+__extension__ using Wide = unsigned __int128;
+
+// The decimal of `magnitude` (below 2^53) rounded to `decimals` (at most 8)
+// places, halves up, as round_places gives it from the exact expansion: the
+// magnitude is m x 2^-shift exactly, so magnitude x 10^decimals is the whole
+// number m x 10^decimals (below 2^80) shifted right, and the bits shifted
+// out decide the rounding.
+Decimal rounded_by_integers(double magnitude, int decimals) {
+  constexpr std::array<std::uint64_t, fast_max_decimals + 1> powers_of_ten = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased_exponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  // Subnormals have no hidden bit and the exponent of the smallest normal.
+  const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = 1075 - (biased_exponent == 0 ? 1 : biased_exponent);  // >= 0 below 2^53
+
+  const Wide scaled = Wide{mantissa} * powers_of_ten[static_cast<std::size_t>(decimals)];
+  Wide units = 0;  // of the last decimal place
+  if (shift == 0) {
+    units = scaled;
+  } else if (shift <= 80) {
+    const Wide half = Wide{1} << (shift - 1);
+    units = (scaled >> shift) + ((scaled & ((half << 1) - 1)) >= half ? 1 : 0);
+  }  // a longer shift leaves less than half a unit: 0
+
+  Decimal d;
+  if (units == 0) return d;
+  // The digits of `units`, at most 25 (2^80 < 10^25), in two pieces below
+  // 10^19 each.
+  constexpr std::uint64_t ten_to_16 = 10000000000000000;
+  std::array<char, 48> text{};
+  char* end = text.data();
+  const auto high = static_cast<std::uint64_t>(units / ten_to_16);
+  const auto low = static_cast<std::uint64_t>(units % ten_to_16);
+  if (high == 0) {
+    end = std::to_chars(end, text.data() + text.size(), low).ptr;
+  } else {
+    end = std::to_chars(end, text.data() + text.size(), high).ptr;
+    char* low_start = end;
+    end = std::to_chars(end, text.data() + text.size(), low).ptr;
+    const auto low_digits = end - low_start;
+    if (low_digits < 16) {
+      std::memmove(low_start + (16 - low_digits), low_start, static_cast<std::size_t>(low_digits));
+      std::memset(low_start, '0', static_cast<std::size_t>(16 - low_digits));
+      end = low_start + 16;
+    }
+  }
+  d.digits.assign(text.data(), end);
+  d.point = static_cast<int>(d.digits.size()) - decimals;
+  d.strip_trailing_zeros();
+  return d;
+}
+
 // "E", the sign and at least `min_digits` digits of the exponent.
 void append_exponent(std::string& out, int exponent) {
   out.push_back('E');
@@ -175,6 +237,77 @@ double whole_number(BlankSkipper& in, int base) {
     in.take();
   }
   return value;
+}
+
+// number_picture, with the fast rounding where `fast` allows it and the
+// value qualifies.
+std::string picture_text(double value, std::string_view picture, bool fast) {
+  const std::size_t dot = picture.find('.');
+  const bool has_point = dot != std::string_view::npos;
+  const int integer_positions = static_cast<int>(has_point ? dot : picture.size());
+  const int decimals = has_point ? static_cast<int>(picture.size() - dot - 1) : 0;
+  const int width = integer_positions + (has_point ? 1 : 0) + decimals;
+
+  if (!std::isfinite(value)) {
+    std::string out(1, '%');
+    out += non_finite_text(value);
+    return out;
+  }
+
+  const bool negative = value < 0;
+  const int sign_width = negative ? 1 : 0;
+  const double magnitude = std::fabs(value);
+
+  Decimal d;
+  if (fast && decimals <= fast_max_decimals && magnitude < fast_max_magnitude) {
+    d = rounded_by_integers(magnitude, decimals);
+  } else if (magnitude >= std::ldexp(1.0, -4 * decimals - 5)) {
+    // Below 2^(-4 decimals - 5) < 0.05 x 10^-decimals the digit after the
+    // last decimal is 0: the value rounds to 0 without printing its
+    // expansion.
+    d = exact_decimal(magnitude, exact_places_double(magnitude));
+    round_places(d, decimals);
+  }
+
+  const int integer_digits = d.point > 0 ? d.point : 0;
+  const bool leading_zero = integer_digits == 0 && integer_positions > sign_width;
+  const int needed = sign_width + (integer_digits > 0 ? integer_digits : (leading_zero ? 1 : 0)) +
+                     (has_point ? 1 : 0) + decimals;
+  const int excess = needed - width;
+
+  std::string out;
+  if (excess <= 4) {
+    out.reserve(static_cast<std::size_t>(needed + 1));
+    if (excess > 0) out.push_back('%');
+    if (excess < 0) out.append(static_cast<std::size_t>(-excess), ' ');
+    if (negative) out.push_back('-');
+    if (integer_digits > 0) {
+      for (int i = 0; i < integer_digits; ++i) out.push_back(d.digit(i));
+    } else if (leading_zero) {
+      out.push_back('0');
+    }
+    if (has_point) {
+      out.push_back('.');
+      for (int i = 0; i < decimals; ++i) out.push_back(d.digit(d.point + i));
+    }
+    return out;
+  }
+
+  // Exponent form: the first m + decimals significant digits of the exact
+  // value (printed again: this form is rare), m of them before the point.
+  const int mantissa_integers =
+      integer_positions - sign_width > 1 ? integer_positions - sign_width : 1;
+  d = exact_decimal(magnitude, exact_places_double(magnitude));
+  round_digits(d, mantissa_integers + decimals);
+  out.push_back('%');
+  if (negative) out.push_back('-');
+  for (int i = 0; i < mantissa_integers; ++i) out.push_back(d.digit(i));
+  if (has_point) {
+    out.push_back('.');
+    for (int i = 0; i < decimals; ++i) out.push_back(d.digit(mantissa_integers + i));
+  }
+  append_exponent(out, d.point - mantissa_integers);
+  return out;
 }
 
 }  // namespace
@@ -287,69 +420,11 @@ std::string number_text(float value) {
 }
 
 std::string number_picture(double value, std::string_view picture) {
-  const std::size_t dot = picture.find('.');
-  const bool has_point = dot != std::string_view::npos;
-  const int integer_positions = static_cast<int>(has_point ? dot : picture.size());
-  const int decimals = has_point ? static_cast<int>(picture.size() - dot - 1) : 0;
-  const int width = integer_positions + (has_point ? 1 : 0) + decimals;
+  return picture_text(value, picture, true);
+}
 
-  if (!std::isfinite(value)) {
-    std::string out(1, '%');
-    out += non_finite_text(value);
-    return out;
-  }
-
-  const bool negative = value < 0;
-  const int sign_width = negative ? 1 : 0;
-  const double magnitude = std::fabs(value);
-
-  // Below 2^(-4 decimals - 5) < 0.05 x 10^-decimals the digit after the last
-  // decimal is 0: the value rounds to 0 without printing its expansion.
-  Decimal d;
-  if (magnitude >= std::ldexp(1.0, -4 * decimals - 5)) {
-    d = exact_decimal(magnitude, exact_places_double(magnitude));
-  }
-  round_places(d, decimals);
-
-  const int integer_digits = d.point > 0 ? d.point : 0;
-  const bool leading_zero = integer_digits == 0 && integer_positions > sign_width;
-  const int needed = sign_width + (integer_digits > 0 ? integer_digits : (leading_zero ? 1 : 0)) +
-                     (has_point ? 1 : 0) + decimals;
-  const int excess = needed - width;
-
-  std::string out;
-  if (excess <= 4) {
-    out.reserve(static_cast<std::size_t>(needed + 1));
-    if (excess > 0) out.push_back('%');
-    if (excess < 0) out.append(static_cast<std::size_t>(-excess), ' ');
-    if (negative) out.push_back('-');
-    if (integer_digits > 0) {
-      for (int i = 0; i < integer_digits; ++i) out.push_back(d.digit(i));
-    } else if (leading_zero) {
-      out.push_back('0');
-    }
-    if (has_point) {
-      out.push_back('.');
-      for (int i = 0; i < decimals; ++i) out.push_back(d.digit(d.point + i));
-    }
-    return out;
-  }
-
-  // Exponent form: the first m + decimals significant digits of the exact
-  // value (printed again: this form is rare), m of them before the point.
-  const int mantissa_integers =
-      integer_positions - sign_width > 1 ? integer_positions - sign_width : 1;
-  d = exact_decimal(magnitude, exact_places_double(magnitude));
-  round_digits(d, mantissa_integers + decimals);
-  out.push_back('%');
-  if (negative) out.push_back('-');
-  for (int i = 0; i < mantissa_integers; ++i) out.push_back(d.digit(i));
-  if (has_point) {
-    out.push_back('.');
-    for (int i = 0; i < decimals; ++i) out.push_back(d.digit(mantissa_integers + i));
-  }
-  append_exponent(out, d.point - mantissa_integers);
-  return out;
+std::string number_picture_exact(double value, std::string_view picture) {
+  return picture_text(value, picture, false);
 }
 
 std::string printed_number(float value) {
@@ -366,7 +441,7 @@ void advance_print_zone(std::string& line) {
   line.resize((line.size() / zone + 1) * zone, ' ');
 }
 
-float single(double value) {
+float single_beyond_range(double value) {
   // FLT_MAX + half its last place: from here on the nearest single, with
   // halves to even, is infinity (FLT_MAX's last mantissa bit is 1).
   constexpr double limit = static_cast<double>(FLT_MAX) + 0x1p103;

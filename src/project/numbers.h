@@ -11,6 +11,7 @@
 // float or double has a finite decimal expansion) and rounds halves away from
 // zero: 0.125 to two decimals is 0.13, -0.125 is -0.13.
 
+#include <cfloat>
 #include <string>
 #include <string_view>
 
@@ -79,7 +80,13 @@ std::string number_text(float value);
 //   1E300       through "##.##"    is "%10.00E+299"
 // The exponent of this form is always positive.
 // Infinities and NaN are written "%INF", "%-INF" and "%NAN".
+//
+// A value below 2^53 through a picture of at most 8 decimals is rounded with
+// whole-number arithmetic on its binary mantissa; every other value from its
+// printed exact expansion. number_picture_exact takes the second way for
+// every value: the two give the same text.
 std::string number_picture(double value, std::string_view picture);
+std::string number_picture_exact(double value, std::string_view picture);
 
 // A number written without a picture in files: a sign position (blank or
 // "-"), its number text and one blank: " 1 ", " 0 ", "-2.5 ".
@@ -93,8 +100,15 @@ void advance_print_zone(std::string& line);
 
 // Rounds to single precision (nearest, halves to even); raises Overflow (6)
 // when the magnitude rounds beyond the largest single, and for infinity or
-// NaN.
-float single(double value);
+// NaN. Inline, since every stored result of the step loops passes here.
+float single_beyond_range(double value);
+inline float single(double value) {
+  // Up to the largest single in magnitude the nearest single is finite; NaN
+  // fails both tests.
+  if (value <= static_cast<double>(FLT_MAX) && value >= -static_cast<double>(FLT_MAX))
+    return static_cast<float>(value);
+  return single_beyond_range(value);
+}
 
 // Checked arithmetic.
 // divide: DivisionByZero (11) when the denominator is 0 (also 0 / 0);

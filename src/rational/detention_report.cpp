@@ -35,14 +35,23 @@ std::string hydrograph_line(float time, float flow) {
   return line + printed_number(flow) + "\r\n";
 }
 
+bool release_exceeds_inflow(const ModifiedRationalRow& row) { return row.release_rate > row.average_inflow; }
+
+std::string table_line(const ModifiedRationalRow& row, std::string_view numbers) {
+  std::string line(numbers);
+  if (release_exceeds_inflow(row)) line += " X";
+  return line;
+}
+
 }  // namespace
 
-std::string detention_table_line(const ModifiedRationalRow& row) {
-  return number_picture(row.storm_duration, "###########") + number_picture(row.average_inflow, "###########.##") +
+std::string detention_row_numbers(const ModifiedRationalRow& row, std::string_view duration_picture) {
+  return number_picture(row.storm_duration, duration_picture) + number_picture(row.average_inflow, "###########.##") +
          number_picture(row.release_rate, "###########.##") +
-         number_picture(row.required_detention, "#############.##") +
-         (row.release_rate > row.average_inflow ? " X" : "");
+         number_picture(row.required_detention, "#############.##");
 }
+
+std::string detention_table_line(const ModifiedRationalRow& row) { return table_line(row, detention_row_numbers(row)); }
 
 DetentionReport::DetentionReport(const ReportTarget& target) : target_(target), report_(target, detention_layout()) {}
 
@@ -52,9 +61,16 @@ void DetentionReport::begin() {
 }
 
 void DetentionReport::add_row(const ModifiedRationalRow& row) {
-  exceed_count_ = row.release_rate > row.average_inflow ? exceed_count_ + 1 : 0;
-  if (exceed_count_ >= 4) return;
-  report_.add_row(detention_table_line(row));
+  if (counted_row_written(row)) report_.add_row(detention_table_line(row));
+}
+
+void DetentionReport::add_row(const ModifiedRationalRow& row, std::string_view numbers) {
+  if (counted_row_written(row)) report_.add_row(table_line(row, numbers));
+}
+
+bool DetentionReport::counted_row_written(const ModifiedRationalRow& row) {
+  exceed_count_ = release_exceeds_inflow(row) ? exceed_count_ + 1 : 0;
+  return exceed_count_ < 4;
 }
 
 void DetentionReport::finish(const ModifiedRationalResult& result) {

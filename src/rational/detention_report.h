@@ -3,6 +3,7 @@
 // modified rational run.
 
 #include <string>
+#include <string_view>
 
 #include "rational/modified_rational.h"
 #include "report/report_file.h"
@@ -12,6 +13,8 @@ namespace kovril {
 // One table line: duration, inflow, release, volume, and " X" when the
 // release exceeds the inflow.
 std::string detention_table_line(const ModifiedRationalRow& row);
+// The same without the " X", the duration through `duration_picture`.
+std::string detention_row_numbers(const ModifiedRationalRow& row, std::string_view duration_picture = "###########");
 
 class DetentionReport {
  public:
@@ -21,6 +24,8 @@ class DetentionReport {
   // Of a run of rows whose release exceeds the inflow, only the first three
   // are written.
   void add_row(const ModifiedRationalRow& row);
+  // The same with the row's detention_row_numbers already made.
+  void add_row(const ModifiedRationalRow& row, std::string_view numbers);
   // Writes the end line, closes the file and marks the report as written.
   void finish(const ModifiedRationalResult& result);
 
@@ -28,6 +33,10 @@ class DetentionReport {
   const ReportPages& pages() const { return report_.pages(); }
 
  private:
+  // Counts the row into its run of rows whose release exceeds the inflow;
+  // false once the run is past its third.
+  bool counted_row_written(const ModifiedRationalRow& row);
+
   ReportTarget target_;
   PagedReport report_;
   int exceed_count_ = 0;

@@ -59,8 +59,10 @@ ModifiedRationalResult run_modified_rational(ProjectInputs& inputs, const std::s
   const RationalInputs in = take_rational_inputs(inputs);
   inputs.max_release_rate_value = in.qout;
   const ModifiedRationalResult result = compute_modified_rational(in, curve, [&](const ModifiedRationalRow& row) {
-    sink.row(row);
-    report.add_row(row);
+    // One text for the screen and the report.
+    const std::string numbers = detention_row_numbers(row);
+    sink.row(row, numbers);
+    report.add_row(row, numbers);
   });
   sink.rows_done(result);
   report.finish(result);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "drainage/id_curve.h"
 #include "report/report_file.h"
@@ -49,8 +50,8 @@ ModifiedRationalResult compute_modified_rational(const RationalInputs& in, const
                                                  const std::function<void(const ModifiedRationalRow&)>& on_row);
 
 // What a run hands on as it goes, in this order: the curve file about to be
-// opened and then read, the report begun, each row (before the report gets
-// it), the result once the rows are done and again once the report is
+// opened and then read, the report begun, each row with the report's text
+// of its numbers, detention_row_numbers (before the report gets it), the result once the rows are done and again once the report is
 // finished; the hydrograph file is written after that.
 class RationalSink {
  public:
@@ -58,7 +59,7 @@ class RationalSink {
   virtual void opening_file(const std::string& /*name*/) {}
   virtual void file_read() {}
   virtual void report_begun() {}
-  virtual void row(const ModifiedRationalRow& /*row*/) {}
+  virtual void row(const ModifiedRationalRow& /*row*/, std::string_view /*numbers*/) {}
   virtual void rows_done(const ModifiedRationalResult& /*result*/) {}
   virtual void report_done(const ModifiedRationalResult& /*result*/) {}
 };

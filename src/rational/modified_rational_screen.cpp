@@ -1,6 +1,9 @@
 #include "rational/modified_rational_screen.h"
 
-#include "project/numbers.h"
+#include <string>
+#include <string_view>
+
+#include "rational/detention_report.h"
 #include "rational/modified_rational.h"
 #include "ui/file_trap.h"
 #include "ui/frame.h"
@@ -37,14 +40,20 @@ class RationalScreen final : public RationalSink {
     console_.color(colour::light_grey, colour::black);
     console_.set_scroll_region(7, 23);
   }
-  void row(const ModifiedRationalRow& row) override {
+  // The screen's duration column is one position wider than the report's:
+  // the report's text one blank further right, unless its duration did not
+  // fit (a "%" first), when the screen's wider picture may hold it.
+  void row(const ModifiedRationalRow& row, std::string_view numbers) override {
     if (!first_) console_.line_end();
     first_ = false;
-    show_framed_row(console_, 9,
-                    number_picture(row.storm_duration, "############") +
-                        number_picture(row.average_inflow, "###########.##") +
-                        number_picture(row.release_rate, "###########.##") +
-                        number_picture(row.required_detention, "#############.##"));
+    std::string text;
+    if (!numbers.starts_with('%')) {
+      text = ' ';
+      text += numbers;
+    } else {
+      text = detention_row_numbers(row, "############");
+    }
+    show_framed_row(console_, 9, text);
   }
   void rows_done(const ModifiedRationalResult& result) override {
     if (!first_) console_.line_end();

@@ -1,5 +1,7 @@
 #include "routing/basin_files.h"
 
+#include <limits>
+
 #include "project/numbers.h"
 #include "project/text_input.h"
 
@@ -23,6 +25,18 @@ int read_points(const std::string& name, PointArray& first, PointArray& second) 
   return k - 1;
 }
 
+// The first point from 2 on whose key is at least `x`, or the last.
+std::size_t search_from_point_2(const PointArray& keys, std::size_t last, float x) {
+  std::size_t j = 2;
+  while (j < last && keys[j] < x) ++j;
+  return j;
+}
+
+// The slope of the interval ending at point j; equal keys divide by zero.
+float slope_of(const PointArray& keys, const PointArray& values, std::size_t j) {
+  return single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
+}
+
 }  // namespace
 
 void read_hydrograph_file(const std::string& name, Hydrograph& h) {
@@ -42,12 +56,25 @@ void read_stage_discharge_file(const std::string& name, StageDischargeCurve& cur
 
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
   if (count < 2) raise(ErrorCode::InvalidArgument);
-  std::size_t j = 2;
-  const auto last = static_cast<std::size_t>(count);
-  while (j < last && keys[j] < x) ++j;
-  const float slope = single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
-  return single(values[j - 1] + (double(x) - keys[j - 1]) * slope);
+  const std::size_t j = search_from_point_2(keys, static_cast<std::size_t>(count), x);
+  return on_interval(keys, values, j, x, slope_of(keys, values, j));
 }
+
+IntervalCursor::IntervalCursor(const PointArray& keys, const PointArray& values, int count)
+    : keys_(keys), values_(values), last_(count < 2 ? 0 : static_cast<std::size_t>(count)), sorted_(true) {
+  // !(a <= b) also holds for a NaN key.
+  for (std::size_t j = 3; j <= last_; ++j) sorted_ = sorted_ && keys[j - 1] <= keys[j];
+  slopes_.fill(std::numeric_limits<float>::quiet_NaN());
+}
+
+std::size_t IntervalCursor::search_from_start(float x) const { return search_from_point_2(keys_, last_, x); }
+
+float IntervalCursor::interval_slope(std::size_t j) {
+  slopes_[j] = slope_of(keys_, values_, j);
+  return slopes_[j];
+}
+
+void IntervalCursor::raise_too_few_points() { raise(ErrorCode::InvalidArgument); }
 
 float inflow_at_time(const Hydrograph& h, float time) { return interpolate(h.time, h.flow, h.count, time); }
 

@@ -3,7 +3,10 @@
 // form names, and their lookups by linear interpolation.
 
 #include <array>
+#include <cstddef>
 #include <string>
+
+#include "project/numbers.h"
 
 namespace kovril {
 
@@ -44,6 +47,57 @@ void read_stage_discharge_file(const std::string& name, StageDischargeCurve& cur
 // at least `x`: below the second key the first interval is extended, above
 // the last key the last one. Equal neighbouring keys divide by zero (11).
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x);
+
+// The value at `x` on the line through point j - 1 with `slope`.
+inline float on_interval(const PointArray& keys, const PointArray& values, std::size_t j, float x, float slope) {
+  return single(values[j - 1] + (double(x) - keys[j - 1]) * slope);
+}
+
+// The same lookup for a run of lookups on one table whose argument moves
+// little between calls, as in the step loop: the search resumes in the
+// interval the last lookup ended in and walks up or down from there, and
+// each interval's slope is divided out the first time a lookup lands in it.
+// Where the keys read by the search (points 2 to `count`) never decrease,
+// the walk ends in the interval the search from point 2 would find; where
+// they do decrease, and for a NaN argument, the search starts from point 2.
+// A run of lookups therefore returns and raises exactly what `interpolate`
+// does, on the same call. The table must not change while this is in use.
+class IntervalCursor {
+ public:
+  IntervalCursor(const PointArray& keys, const PointArray& values, int count);
+
+  float operator()(float x) {
+    if (last_ < 2) raise_too_few_points();
+    const std::size_t j = sorted_ ? walk(x) : search_from_start(x);
+    float slope = slopes_[j];
+    if (slope != slope) slope = interval_slope(j);  // NaN: not divided yet
+    return on_interval(keys_, values_, j, x, slope);
+  }
+
+ private:
+  std::size_t walk(float x) {
+    std::size_t j = at_;
+    if (keys_[j] < x) {
+      while (j < last_ && keys_[j] < x) ++j;
+    } else if (x == x) {
+      while (j > 2 && !(keys_[j - 1] < x)) --j;
+    } else {
+      j = 2;  // NaN is below no key: the search from point 2 stops at once
+    }
+    at_ = j;
+    return j;
+  }
+  std::size_t search_from_start(float x) const;
+  float interval_slope(std::size_t j);
+  [[noreturn]] static void raise_too_few_points();
+
+  const PointArray& keys_;
+  const PointArray& values_;
+  std::size_t last_;
+  bool sorted_;
+  std::size_t at_ = 2;  // where the last lookup ended
+  PointArray slopes_;   // of the interval ending at each point; NaN until divided
+};
 
 float inflow_at_time(const Hydrograph& hydrograph, float time);           // cfs at min
 float stage_for_volume(const StageStorageCurve& curve, float volume);     // ft at cu ft

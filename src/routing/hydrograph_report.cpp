@@ -39,9 +39,9 @@ DetentionHydrographReport::DetentionHydrographReport(const ReportTarget& target)
 
 void DetentionHydrographReport::begin() { report_.begin(); }
 
-void DetentionHydrographReport::add_row(const RoutingRecord& record) {
-  report_.add_row(hydrograph_table_line(record));
-}
+void DetentionHydrographReport::add_row(const RoutingRecord& record) { add_line(hydrograph_table_line(record)); }
+
+void DetentionHydrographReport::add_line(std::string_view table_line) { report_.add_row(table_line); }
 
 void DetentionHydrographReport::finish(float max_volume, float at_time) {
   report_.add_end_line("");

@@ -2,6 +2,7 @@
 // The detention hydrograph report of a routing run.
 
 #include <string>
+#include <string_view>
 
 #include "report/report_file.h"
 #include "routing/routing.h"
@@ -17,6 +18,8 @@ class DetentionHydrographReport {
 
   void begin();
   void add_row(const RoutingRecord& record);
+  // The same with the record's hydrograph_table_line already made.
+  void add_line(std::string_view table_line);
   // The end line with the volume and time of the largest-volume record;
   // closes the file. The report does not count as a written report.
   void finish(float max_volume, float at_time);

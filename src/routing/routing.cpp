@@ -34,13 +34,21 @@ struct Balance {
   float volume;           // cu ft, after the step
 };
 
-Balance balance(const RoutingState& state, float previous_inflow, float inflow, float volume) {
-  const float dt = state.time_step;  // min
+// The two basin lookups of a run, each resuming where its last one ended.
+struct BasinCursors {
+  explicit BasinCursors(const RoutingState& state)
+      : stage_for_volume(state.stage_storage.storage, state.stage_storage.stage, state.stage_storage.count),
+        outflow_for_stage(state.stage_discharge.stage, state.stage_discharge.discharge, state.stage_discharge.count) {}
+  IntervalCursor stage_for_volume;
+  IntervalCursor outflow_for_stage;
+};
+
+Balance balance(float dt, float previous_inflow, float inflow, float volume, BasinCursors& basin) {
   Balance b{};
   b.inflow_volume = (double(previous_inflow) + inflow) * dt * seconds_per_minute / 2;
   volume = single(b.inflow_volume + volume);
-  b.stage = stage_for_volume(state.stage_storage, volume);
-  b.outflow = outflow_for_stage(state.stage_discharge, b.stage);
+  b.stage = basin.stage_for_volume(volume);
+  b.outflow = basin.outflow_for_stage(b.stage);
   if (b.outflow < 0) b.outflow = 0;
   b.outflow_volume = double(b.outflow) * dt * seconds_per_minute;
   b.volume = single(volume - b.outflow_volume);
@@ -61,6 +69,9 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
   results.count = 0;
   StepTotals& totals = state.totals;
   totals = StepTotals{};
+  // Each step's lookups land in or next to the intervals of the step before.
+  IntervalCursor inflow_at_time(h.time, h.flow, h.count);
+  BasinCursors basin(state);
 
   float t = previous_clock;
   while (t < h.end_time) {
@@ -70,9 +81,9 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
       t = h.end_time;
       inflow = h.end_flow;
     } else {
-      inflow = inflow_at_time(h, t);
+      inflow = inflow_at_time(t);
     }
-    const Balance step = balance(state, previous_inflow, inflow, volume);
+    const Balance step = balance(dt, previous_inflow, inflow, volume, basin);
     const float stage = step.stage;
     const float outflow = step.outflow;
     volume = step.volume;
@@ -128,9 +139,10 @@ DrainDown drain_down(const RoutingState& state, float printout_interval, float l
   float t = totals.final_time;
   float next_record = single(double(t) + printout_interval);
   const double end = double(totals.final_time) + limit;
+  BasinCursors basin(state);
   while (!(volume < 0.01 * result.volume.value) && t < end) {
     t = single(double(t) + dt);
-    const Balance step = balance(state, previous_inflow, 0, volume);
+    const Balance step = balance(dt, previous_inflow, 0, volume, basin);
     volume = step.volume;
     previous_inflow = 0;
     result.volume.take(volume, t);
@@ -178,8 +190,10 @@ RoutingMaximum run_routing(float printout_interval, RoutingState& state, const R
   report.begin();
   sink.report_begun();
   route(state, printout_interval, [&](const RoutingRecord& record) {
-    report.add_row(record);
-    sink.record(record);
+    // One text for the report and the screen.
+    const std::string line = hydrograph_table_line(record);
+    report.add_line(line);
+    sink.record(record, line);
   });
   const RoutingMaximum maximum = routing_maximum(state.results);
   sink.records_done(maximum);

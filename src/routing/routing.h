@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/report_file.h"
@@ -108,16 +109,16 @@ struct RoutingMaximum {
 RoutingMaximum routing_maximum(const RoutingResults& results);
 
 // What a run hands on as it goes, in this order: each file about to be
-// opened and then read, the report begun, each record (after the report has
-// it), the maximum once the records are done and once the report is
-// finished.
+// opened and then read, the report begun, each record with its table line
+// (after the report has it), the maximum once the records are done and once
+// the report is finished.
 class RoutingSink {
  public:
   virtual ~RoutingSink() = default;
   virtual void opening_file(const std::string& /*name*/) {}
   virtual void file_read() {}
   virtual void report_begun() {}
-  virtual void record(const RoutingRecord& /*record*/) {}
+  virtual void record(const RoutingRecord& /*record*/, std::string_view /*table_line*/) {}
   virtual void records_done(const RoutingMaximum& /*maximum*/) {}
   virtual void report_done(const RoutingMaximum& /*maximum*/) {}
 };

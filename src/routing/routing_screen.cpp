@@ -1,6 +1,7 @@
 #include "routing/routing_screen.h"
 
-#include "routing/hydrograph_report.h"
+#include <string_view>
+
 #include "ui/file_trap.h"
 #include "ui/frame.h"
 #include "ui/framed_table.h"
@@ -31,9 +32,9 @@ class RoutingScreen final : public RoutingSink {
     console_.color(colour::light_grey, colour::black);
     console_.set_scroll_region(6, 23);
   }
-  void record(const RoutingRecord& record) override {
+  void record(const RoutingRecord&, std::string_view table_line) override {
     if (++records_ > 1) console_.line_end();
-    show_framed_row(console_, 11, hydrograph_table_line(record));
+    show_framed_row(console_, 11, table_line);
   }
   void records_done(const RoutingMaximum& maximum) override {
     if (records_ > 0) console_.line_end();

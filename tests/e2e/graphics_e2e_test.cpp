@@ -173,6 +173,20 @@ TEST(GraphicsEndToEnd, ASixelTerminalGetsThePlotOfTheGoldenPicture) {
   EXPECT_EQ(terminal.text(1, 15, 12), "KOVRIL v1.01");
 }
 
+// The program draws its first frame before it listens for the probe's
+// answer, so a terminal that answers only once it has something on the
+// screen is still known for a sixel terminal.
+TEST(GraphicsEndToEnd, ASixelTerminalThatAnswersAfterTheFirstFrameGetsSixel) {
+  JourneyFolder folder;
+  Launch launch = journey(folder, true);
+  launch.device_attributes_answer = Launch::Answer::AfterFirstFrame;
+  TerminalSession terminal(launch);
+  ASSERT_TRUE(route_and_open_graph_menu(terminal));
+  terminal.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.wait_until([&] { return !images(terminal).empty(); }, "a sixel image", journey_timeout));
+  EXPECT_EQ(decode(images(terminal).back()).width, 640);
+}
+
 TEST(GraphicsEndToEnd, ATerminalWithoutSixelGetsBrailleAndTheTexts) {
   JourneyFolder folder;
   TerminalSession terminal(journey(folder, false));

@@ -86,7 +86,8 @@ std::runtime_error system_error(const char* what) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const Launch& launch) : device_attributes_(launch.device_attributes) {
+TerminalSession::TerminalSession(const Launch& launch)
+    : device_attributes_(launch.device_attributes), device_attributes_answer_(launch.device_attributes_answer) {
   if (launch.argv.empty()) throw std::invalid_argument("Launch.argv is empty");
   std::vector<std::string> argv = launch.argv;
   Environment environment = child_environment(launch);
@@ -255,6 +256,17 @@ void TerminalSession::take_in(std::string_view bytes) {
     rest.remove_prefix(end + 2);
   }
   held_.erase(0, held_.size() - rest.size());
+  if (!held_answer_.empty() && first_frame_drawn()) {
+    send(held_answer_);
+    held_answer_.clear();
+  }
+}
+
+bool TerminalSession::first_frame_drawn() const {
+  for (int row = 1; row <= rows(); ++row)
+    for (int column = 1; column <= columns(); ++column)
+      if (cell(row, column).ch != U' ') return true;
+  return false;
 }
 
 void TerminalSession::reap() {
@@ -405,7 +417,10 @@ int TerminalSession::on_settermprop(VTermProp prop, VTermValue* value, void* sel
   switch (prop) {
     case VTERM_PROP_CURSORVISIBLE: session.cursor_visible_ = value->boolean != 0; break;
     case VTERM_PROP_CURSORBLINK: session.cursor_blinking_ = value->boolean != 0; break;
-    case VTERM_PROP_CURSORSHAPE: session.cursor_shape_ = value->number; break;
+    case VTERM_PROP_CURSORSHAPE:
+      session.cursor_shape_ = value->number;
+      ++session.cursor_shape_settings_;
+      break;
     case VTERM_PROP_ALTSCREEN: session.alt_screen_ = value->boolean != 0; break;
     default: break;
   }
@@ -422,8 +437,13 @@ void TerminalSession::on_output(const char* bytes, size_t length, void* self) {
   // and keys encoded by press() travel back like typed input.
   auto& session = *static_cast<TerminalSession*>(self);
   const std::string_view answer(bytes, length);
-  const bool replaced = !session.device_attributes_.empty() && answer == libvterm_attributes;
-  session.send(replaced ? std::string_view(session.device_attributes_) : answer);
+  if (answer != libvterm_attributes) return session.send(answer);
+  const std::string_view attributes = session.device_attributes_.empty() ? answer : session.device_attributes_;
+  switch (session.device_attributes_answer_) {
+    case Launch::Answer::AtOnce: session.send(attributes); break;
+    case Launch::Answer::AfterFirstFrame: session.held_answer_ = attributes; break;
+    case Launch::Answer::Never: break;
+  }
 }
 
 std::string describe_wait_status(int status) {

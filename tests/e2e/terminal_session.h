@@ -42,6 +42,10 @@ struct Launch {
   // place of libvterm's own, "\033[?1;2c", which announces no graphics; empty
   // keeps libvterm's.
   std::string device_attributes;
+  // When that answer is sent: at once, only once the program has written a
+  // character on the screen (its first frame), or never.
+  enum class Answer { AtOnce, AfterFirstFrame, Never };
+  Answer device_attributes_answer = Answer::AtOnce;
 };
 
 // Colours as ANSI palette indices 0..15, or one of these two.
@@ -115,6 +119,8 @@ class TerminalSession {
   CursorView cursor() const;
   bool alt_screen() const { return alt_screen_; }
   int bell_count() const { return bells_; }
+  // How often the program has set the cursor shape (DECSCUSR), changed or not.
+  int cursor_shape_settings() const { return cursor_shape_settings_; }
   // Every DCS string the program has sent, whole, from its ESC P to its ST.
   const std::vector<std::string>& dcs_strings() const { return dcs_strings_; }
   // Every row between bars, with the cursor, for failure messages.
@@ -139,6 +145,7 @@ class TerminalSession {
   bool step(Clock::time_point deadline);
   void read_output();
   void take_in(std::string_view bytes);
+  bool first_frame_drawn() const;
   void reap();
   bool finished() const { return output_closed_ && reaped(); }
 
@@ -155,8 +162,11 @@ class TerminalSession {
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool alt_screen_ = false;
   int bells_ = 0;
+  int cursor_shape_settings_ = 0;
 
   std::string device_attributes_;
+  Launch::Answer device_attributes_answer_;
+  std::string held_answer_;  // the device attributes, until the first frame
   std::vector<std::string> dcs_strings_;
   std::string held_;  // output not yet handed to the emulator
 };

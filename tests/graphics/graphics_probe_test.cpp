@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/terminal/graphics_probe.h"
 
@@ -48,6 +50,23 @@ struct Pipes {
     for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) close(fd);
   }
 };
+
+TEST(GraphicsProbe, TypedBytesAreCutIntoWholeKeySequences) {
+  struct Case {
+    std::string_view typed;
+    std::vector<std::string_view> pieces;
+  };
+  const Case cases[] = {
+      {"\r\033[B", {"\r", "\033[B"}},
+      {"\033OA\033[2~x", {"\033OA", "\033[2~", "x"}},
+      {"\033[1;5C", {"\033[1;5C"}},
+      {"\033", {"\033"}},       // a lone ESC
+      {"\033O", {"\033", "O"}},  // ESC O without its last byte
+      {"\033[12", {"\033[12"}},  // a sequence cut short stays whole
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typed_pieces(c.typed), c.pieces) << testing::PrintToString(std::string(c.typed));
+}
 
 TEST(GraphicsProbe, AsksOnceAndGivesUpWhenTheTerminalStaysSilent) {
   Pipes pipes;

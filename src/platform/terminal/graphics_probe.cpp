@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <vector>
@@ -58,15 +59,41 @@ ProbeReply parse_probe_reply(std::string_view bytes) {
   return reply;
 }
 
+std::vector<std::string_view> typed_pieces(std::string_view typed) {
+  std::vector<std::string_view> pieces;
+  while (!typed.empty()) {
+    std::size_t length = 1;
+    if (typed.starts_with("\033[")) {
+      length = 2;
+      while (length < typed.size() && (typed[length] < 0x40 || typed[length] > 0x7E)) ++length;
+      length = std::min(length + 1, typed.size());
+    } else if (typed.starts_with("\033O") && typed.size() >= 3) {
+      length = 3;
+    }
+    pieces.push_back(typed.substr(0, length));
+    typed.remove_prefix(length);
+  }
+  return pieces;
+}
+
 ProbeReply probe_terminal(int in, int out, std::chrono::milliseconds timeout) {
-  using Clock = std::chrono::steady_clock;
+  if (!send_probe_query(out)) return {};
+  return read_probe_reply(in, timeout);
+}
+
+bool send_probe_query(int out) {
   std::string_view query = graphics_probe_query;
   while (!query.empty()) {
     const ssize_t written = write(out, query.data(), query.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return {};
+    if (written <= 0) return false;
     query.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
+}
+
+ProbeReply read_probe_reply(int in, std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + timeout;
   std::string received;
   for (;;) {

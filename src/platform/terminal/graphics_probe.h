@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovril {
 
@@ -29,8 +30,20 @@ struct ProbeReply {
 // Reads the answers out of the bytes that arrived after the query.
 ProbeReply parse_probe_reply(std::string_view bytes);
 
+// The keys among `typed`, in order: each control sequence (ESC [ up to its
+// final byte), each ESC O and the byte after it, and each other byte alone,
+// so that a key's sequence can be looked up whole.
+std::vector<std::string_view> typed_pieces(std::string_view typed);
+
 // Sends the query to `out` and reads `in` until the device attributes
 // arrive or `timeout` passes.
 ProbeReply probe_terminal(int in, int out, std::chrono::milliseconds timeout);
+
+// The two halves of probe_terminal, for a caller with other work to do
+// while the terminal answers: the query sent (false when `out` refused it),
+// and the answer read from `in` until the device attributes arrive or
+// `timeout` passes.
+bool send_probe_query(int out);
+ProbeReply read_probe_reply(int in, std::chrono::milliseconds timeout);
 
 }  // namespace kovril

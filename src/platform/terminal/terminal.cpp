@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/final_screen.h"
 #include "platform/terminal/graphics_picture.h"
@@ -26,8 +28,9 @@ namespace kovril {
 namespace {
 
 constexpr int escape_delay = 25;  // ms a lone ESC waits for the rest of a key sequence
-// How long start-up waits for the terminal to say what graphics it has; a
-// terminal that never answers costs no more than this.
+// How long the program waits, once its first frame is drawn, for the
+// terminal to say what graphics it has; a terminal that never answers costs
+// no more than this, and keys typed meanwhile are kept.
 constexpr std::chrono::milliseconds probe_timeout{100};
 
 // DECSCUSR shapes: 0 the terminal's own, 2 a steady block, 4 a steady underline.
@@ -130,7 +133,10 @@ Terminal::Terminal(const Console& console, const GraphicsScreen& graphics)
   palette_ = set_up_colours();
   cursor_style_ = terminfo_string("Ss");
   glyphs_ = utf8_ ? utf8_glyphs() : narrow_glyphs();
-  probe_graphics();
+  // The answer to the probe may arrive while a frame is being drawn; curses
+  // must not take it for typing that cuts the drawing short.
+  typeahead(-1);
+  send_graphics_probe();
 
   signal_restore::arm(cursor_shape_bytes(cursor_style_, own_shape) + terminfo_string("cnorm") +
                       terminfo_string("sgr0") + terminfo_string("rmcup") + terminfo_string("rmkx"));
@@ -138,6 +144,9 @@ Terminal::Terminal(const Console& console, const GraphicsScreen& graphics)
 
 Terminal::~Terminal() {
   if (!left_) {
+    // An answer still on its way would otherwise reach the shell as typing;
+    // it is read while the terminal is still raw.
+    collect_graphics_probe();
     endwin();
     restore();
   }
@@ -153,6 +162,7 @@ void Terminal::restore() {
 
 void Terminal::leave(const Console& final_screen) {
   if (left_) return;
+  collect_graphics_probe();
   endwin();
   write_out(final_screen_bytes(final_screen, palette_, glyphs_));
   restore();
@@ -165,6 +175,7 @@ void Terminal::tone(int /*hertz*/, int /*ticks*/) {
 Key Terminal::read_key() {
   for (;;) {
     present();
+    collect_graphics_probe();
     wint_t code = 0;
     errno = 0;
     const int status = get_wch(&code);
@@ -222,15 +233,35 @@ void Terminal::drop_sequence_rest(bool control_sequence) {
 
 bool Terminal::fits() const { return COLS >= Console::columns && LINES >= Console::rows; }
 
-// Asked in raw mode, before curses has read any input: keys typed meanwhile
-// go back to curses in their order.
-void Terminal::probe_graphics() {
+// Asked in raw mode, before curses has read any input, and read before
+// curses first reads it (the first wait for a key, the first picture), so
+// that the first frame does not wait for the answer.
+void Terminal::send_graphics_probe() {
   std::fflush(stdout);
-  const ProbeReply reply = probe_terminal(STDIN_FILENO, STDOUT_FILENO, probe_timeout);
+  probe_pending_ = send_probe_query(STDOUT_FILENO);
+}
+
+// Keys typed meanwhile go back to curses in their order.
+void Terminal::collect_graphics_probe() {
+  if (!probe_pending_) return;
+  probe_pending_ = false;
+  std::fflush(stdout);
+  const ProbeReply reply = read_probe_reply(STDIN_FILENO, probe_timeout);
   sixel_ = reply.sixel;
   if (reply.text_area && COLS > 0 && LINES > 0)
     cell_pixels_ = PixelSize{reply.text_area->width / COLS, reply.text_area->height / LINES};
-  for (auto byte = reply.typed.rbegin(); byte != reply.typed.rend(); ++byte) ungetch(static_cast<unsigned char>(*byte));
+  // curses hands back what it is given without decoding it again: a key's
+  // sequence goes back as the key it names.
+  std::vector<int> keys;
+  for (const std::string_view piece : typed_pieces(reply.typed)) {
+    const int code = piece.size() > 1 ? key_defined(std::string(piece).c_str()) : 0;
+    if (code > 0) {
+      keys.push_back(code);
+    } else {
+      for (const char byte : piece) keys.push_back(static_cast<unsigned char>(byte));
+    }
+  }
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) ungetch(*key);
 }
 
 void Terminal::present() {
@@ -259,6 +290,7 @@ void Terminal::present() {
 }
 
 void Terminal::present_graphics() {
+  collect_graphics_probe();
   if (!stale_ && showing_graphics_ && graphics_.version() == drawn_graphics_version_) return;
   stale_ = false;
   showing_graphics_ = true;
@@ -363,8 +395,10 @@ void Terminal::show_cursor() {
   move(console_.cursor_row() - 1, console_.cursor_column() - 1);
   refresh();
   curs_set(1);
-  const bool insert = console_.cursor_shape() == CursorShape::Insert;
-  write_out(cursor_shape_bytes(cursor_style_, insert ? block_shape : underline_shape));
+  const int shape = console_.cursor_shape() == CursorShape::Insert ? block_shape : underline_shape;
+  if (shape == sent_shape_) return;
+  sent_shape_ = shape;
+  write_out(cursor_shape_bytes(cursor_style_, shape));
 }
 
 }  // namespace kovril

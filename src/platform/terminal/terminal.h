@@ -50,7 +50,8 @@ class Terminal final : public Keyboard, public Speaker, public Display {
   bool unknown_sequence_dropped();
   void drop_sequence_rest(bool control_sequence);
   void draw_console();
-  void probe_graphics();
+  void send_graphics_probe();
+  void collect_graphics_probe();
   void present_graphics();
   void draw_sixel();
   void draw_braille();
@@ -66,7 +67,9 @@ class Terminal final : public Keyboard, public Speaker, public Display {
   Palette palette_ = Palette::Mono;
   GlyphTable glyphs_;         // the final screen's characters
   std::string cursor_style_;  // the Ss capability, empty without one
+  int sent_shape_ = -1;       // the DECSCUSR shape last sent, -1 before the first
   std::uint64_t drawn_version_ = 0;
+  bool probe_pending_ = false;            // asked, the answer not yet read
   bool sixel_ = false;                    // the terminal said it has sixel graphics
   std::optional<PixelSize> cell_pixels_;  // from its answer at start-up, if any
   bool showing_graphics_ = false;

@@ -1,0 +1,328 @@
+// The routing run against the plain step loop it is built to match: every
+// lookup a search from point 2 with its slope divided afresh, each record
+// formatted by the report itself. A few hundred generated basins and
+// hydrographs from a fixed seed, read from files as a user's would be, with
+// tables out of order, equal neighbouring keys (division by zero on the step
+// that lands between them) and outflows that overflow: both must hand on the
+// same records and table lines, stop with the same error after the same
+// records, and leave the same results and report file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/doubles.h"
+#include "platform/run_time_error.h"
+#include "project/numbers.h"
+#include "routing/hydrograph_report.h"
+#include "routing/routing.h"
+#include "support/work_folder.h"
+
+namespace kovril::test {
+namespace {
+
+constexpr int basins = 300;
+
+// --- the plain step loop -----------------------------------------------------
+
+float plain_interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
+  if (count < 2) raise(ErrorCode::InvalidArgument);
+  std::size_t j = 2;
+  const auto last = static_cast<std::size_t>(count);
+  while (j < last && keys[j] < x) ++j;
+  const float slope = single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
+  return single(values[j - 1] + (double(x) - keys[j - 1]) * slope);
+}
+
+bool plain_whole_minute_step(float t) { return std::floor(double(t)) == std::floor(100 * double(t)) / 100; }
+
+void plain_store(std::vector<float>& values, int k, float value) {
+  const auto index = static_cast<std::size_t>(k);
+  if (values.size() <= index) values.resize(index + 1, 0.0f);
+  values[index] = value;
+}
+
+void plain_route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record) {
+  const Hydrograph& h = state.hydrograph;
+  const StageStorageCurve& storage = state.stage_storage;
+  const StageDischargeCurve& discharge = state.stage_discharge;
+  RoutingResults& results = state.results;
+  const float dt = state.time_step;
+  float previous_clock = h.start_time;
+  float previous_inflow = 0;
+  float volume = 0;
+  float max_volume = 0, max_inflow = 0, max_outflow = 0;
+  float minute_counter = single(double(printout_interval) - 1);
+  results.count = 0;
+  float t = previous_clock;
+  while (t < h.end_time) {
+    t = single(double(previous_clock) + dt);
+    float inflow;
+    if (t > h.end_time) {
+      t = h.end_time;
+      inflow = h.end_flow;
+    } else {
+      inflow = plain_interpolate(h.time, h.flow, h.count, t);
+    }
+    volume = single((double(previous_inflow) + inflow) * dt * 60 / 2 + volume);
+    const float stage = plain_interpolate(storage.storage, storage.stage, storage.count, volume);
+    float outflow = plain_interpolate(discharge.stage, discharge.discharge, discharge.count, stage);
+    if (outflow < 0) outflow = 0;
+    volume = single(volume - double(outflow) * dt * 60);
+    if (plain_whole_minute_step(t)) {
+      minute_counter = single(double(minute_counter) + 1);
+      if (minute_counter == printout_interval) {
+        minute_counter = 0;
+        const int k = ++results.count;
+        if (volume >= max_volume) {
+          max_volume = volume;
+          results.max_volume_index = k;
+        }
+        if (inflow > max_inflow) {
+          max_inflow = inflow;
+          results.max_inflow_index = k;
+        }
+        if (outflow > max_outflow) {
+          max_outflow = outflow;
+          results.max_outflow_index = k;
+        }
+        plain_store(results.time, k, t);
+        plain_store(results.inflow, k, inflow);
+        plain_store(results.stage, k, stage);
+        plain_store(results.outflow, k, outflow);
+        plain_store(results.volume, k, volume);
+        on_record(RoutingRecord{t, inflow, stage, outflow, volume});
+      }
+    }
+    previous_clock = t;
+    previous_inflow = inflow;
+  }
+}
+
+// --- generated basins ----------------------------------------------------------
+
+// The two columns of a file.
+struct Table {
+  std::vector<double> first, second;
+};
+
+// What may be wrong with a generated table's keys.
+enum class Keys { Rising, EqualPair, SwappedPair, Scrambled, Falling };
+
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : engine_(seed) {}
+
+  int integer(int low, int high) { return low + static_cast<int>(engine_() % static_cast<unsigned>(high - low + 1)); }
+  double decimal(double low, double high) {
+    return low + (high - low) * static_cast<double>(engine_() % 1'000'000) / 1'000'000;
+  }
+  Keys keys() {
+    const int r = integer(0, 19);
+    return r < 11 ? Keys::Rising
+           : r < 14 ? Keys::EqualPair
+           : r < 16 ? Keys::SwappedPair
+           : r < 19 ? Keys::Scrambled
+                    : Keys::Falling;
+  }
+
+  // `count` keys from `start` in steps of up to `step`, spoilt as `kind` says.
+  std::vector<double> key_run(int count, double start, double step, Keys kind) {
+    std::vector<double> keys;
+    double key = start;
+    for (int k = 0; k < count; ++k) {
+      keys.push_back(key);
+      key += decimal(step / 20, step);
+    }
+    // A search lands between equal keys only in the first or the last
+    // interval, so those take most of the spoilt pairs.
+    const int where = integer(0, 2);
+    const auto at = static_cast<std::size_t>(where == 0 ? 1 : where == 1 ? count - 1 : integer(1, count - 1));
+    if (kind == Keys::EqualPair) keys[at] = keys[at - 1];
+    if (kind == Keys::SwappedPair) std::swap(keys[at], keys[at - 1]);
+    if (kind == Keys::Scrambled)  // a third of the neighbours swapped
+      for (std::size_t k = 1; k < keys.size(); ++k)
+        if (integer(0, 2) == 0) std::swap(keys[k], keys[k - 1]);
+    if (kind == Keys::Falling) std::reverse(keys.begin(), keys.end());
+    return keys;
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+struct Basin {
+  Table hydrograph, storage, discharge;
+  float printout_interval = 1;
+};
+
+Basin generate(Generator& g) {
+  Basin b;
+  const int inflow_points = g.integer(0, 3) == 0 ? 100 : g.integer(2, 40);
+  b.hydrograph.first = g.key_run(inflow_points, g.integer(0, 1) ? 0 : g.decimal(0, 5), 60.0 / inflow_points, g.keys());
+  // A storm that rises to its peak and falls away, with noise, so that the
+  // basin fills and then drains and the lookups walk both ways.
+  const double peak = g.decimal(5, 60);
+  const int peak_point = g.integer(0, inflow_points - 1);
+  for (int k = 0; k < inflow_points; ++k) {
+    const double shape = k <= peak_point ? (k + 1.0) / (peak_point + 1) : 1 - (k - peak_point) / (inflow_points - peak_point + 0.0);
+    b.hydrograph.second.push_back(peak * shape + g.decimal(-2, 2));
+  }
+
+  // Stage/storage: the storage, in the second column, is the key.
+  const int storage_points = g.integer(0, 3) == 0 ? 100 : g.integer(2, 30);
+  for (int k = 0; k < storage_points; ++k) b.storage.first.push_back(0.1 * k + g.decimal(0, 0.05));
+  b.storage.second = g.key_run(storage_points, 0, 60000.0 / storage_points, g.keys());
+
+  // Stage/discharge: stage is the key; now and then a discharge so large
+  // that the volume overflows.
+  const int discharge_points = g.integer(0, 3) == 0 ? 100 : g.integer(2, 30);
+  b.discharge.first = g.key_run(discharge_points, 0, 12.0 / discharge_points, g.keys());
+  const double scale = g.integer(0, 29) == 0 ? 1e36 : g.decimal(20, 200);
+  for (int k = 0; k < discharge_points; ++k) b.discharge.second.push_back(scale * std::pow(0.1 * k, 1.5) - g.decimal(0, 1));
+
+  const float intervals[] = {1, 1, 2, 3, 0.5f};
+  b.printout_interval = intervals[g.integer(0, 4)];
+  return b;
+}
+
+void write_table(const char* name, const Table& table) {
+  std::string text;
+  char line[96];
+  for (std::size_t k = 0; k < table.first.size(); ++k) {
+    std::snprintf(line, sizeof line, "%.4g,%.4g\r\n", table.first[k], table.second[k]);
+    text += line;
+  }
+  write_bytes(name, text);
+}
+
+// --- one run each way -------------------------------------------------------------
+
+struct Outcome {
+  std::vector<RoutingRecord> records;
+  std::vector<std::string> lines;  // the table lines the sink or the report was handed
+  std::optional<int> error;
+  RoutingResults results;
+  std::string report;
+};
+
+class KeptRecords final : public RoutingSink {
+ public:
+  explicit KeptRecords(Outcome& out) : out_(out) {}
+  void record(const RoutingRecord& record, std::string_view line) override {
+    out_.records.push_back(record);
+    out_.lines.emplace_back(line);
+  }
+
+ private:
+  Outcome& out_;
+};
+
+struct Target {
+  ProjectInputs inputs;
+  FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
+  float report_written = 0;
+  ReportTarget for_file(const char* name) { return ReportTarget{name, inputs, clock, report_written}; }
+};
+
+const RoutingFiles files{"INFLOW.HYD", "BASIN.STO", "BASIN.DIS"};
+
+Outcome new_run(float printout_interval, Target& target) {
+  Outcome out;
+  RoutingState state;
+  KeptRecords sink(out);
+  try {
+    run_routing(printout_interval, state, files, target.for_file("NEW.TXT"), sink);
+  } catch (const RunTimeError& e) {
+    out.error = e.number();
+  }
+  out.results = state.results;
+  out.report = read_bytes("NEW.TXT");
+  return out;
+}
+
+Outcome plain_run(float printout_interval, Target& target) {
+  Outcome out;
+  RoutingState state;
+  read_hydrograph_file(files.hydrograph, state.hydrograph);
+  read_stage_storage_file(files.stage_storage, state.stage_storage);
+  read_stage_discharge_file(files.stage_discharge, state.stage_discharge);
+  try {
+    DetentionHydrographReport report(target.for_file("PLAIN.TXT"));
+    report.begin();
+    plain_route(state, printout_interval, [&](const RoutingRecord& record) {
+      report.add_row(record);
+      out.records.push_back(record);
+      out.lines.push_back(hydrograph_table_line(record));
+    });
+    const RoutingMaximum maximum = routing_maximum(state.results);
+    report.finish(maximum.volume, maximum.time);
+  } catch (const RunTimeError& e) {
+    out.error = e.number();
+  }
+  out.results = state.results;
+  out.report = read_bytes("PLAIN.TXT");
+  return out;
+}
+
+bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (std::bit_cast<std::uint32_t>(a[k]) != std::bit_cast<std::uint32_t>(b[k])) return false;
+  return true;
+}
+
+std::vector<float> fields(const std::vector<RoutingRecord>& records) {
+  std::vector<float> all;
+  for (const RoutingRecord& r : records) all.insert(all.end(), {r.time, r.inflow, r.stage, r.outflow, r.volume});
+  return all;
+}
+
+TEST(RouteEquivalence, GeneratedBasinsRouteAsThePlainStepLoopDoes) {
+  WorkFolder folder;
+  folder.enter();
+  Generator g(1313);
+  int completed = 0, divided_by_zero = 0, overflowed = 0;
+  for (int n = 0; n < basins; ++n) {
+    SCOPED_TRACE("basin " + std::to_string(n));
+    const Basin basin = generate(g);
+    write_table("INFLOW.HYD", basin.hydrograph);
+    write_table("BASIN.STO", basin.storage);
+    write_table("BASIN.DIS", basin.discharge);
+    Target target;
+    const Outcome plain = plain_run(basin.printout_interval, target);
+    const Outcome fresh = new_run(basin.printout_interval, target);
+
+    EXPECT_EQ(fresh.error, plain.error);
+    ASSERT_EQ(fresh.records.size(), plain.records.size());
+    EXPECT_TRUE(same_bits(fields(fresh.records), fields(plain.records)));
+    EXPECT_EQ(fresh.lines, plain.lines);
+    EXPECT_EQ(fresh.results.count, plain.results.count);
+    EXPECT_EQ(fresh.results.max_volume_index, plain.results.max_volume_index);
+    EXPECT_EQ(fresh.results.max_inflow_index, plain.results.max_inflow_index);
+    EXPECT_EQ(fresh.results.max_outflow_index, plain.results.max_outflow_index);
+    for (const auto column : {&RoutingResults::time, &RoutingResults::inflow, &RoutingResults::stage,
+                              &RoutingResults::outflow, &RoutingResults::volume})
+      EXPECT_TRUE(same_bits(fresh.results.*column, plain.results.*column));
+    EXPECT_EQ(fresh.report, plain.report);
+
+    if (!plain.error) ++completed;
+    if (plain.error == static_cast<int>(ErrorCode::DivisionByZero)) ++divided_by_zero;
+    if (plain.error == static_cast<int>(ErrorCode::Overflow)) ++overflowed;
+  }
+  // The generator must keep reaching each way a run ends.
+  EXPECT_GE(completed, basins / 3);
+  EXPECT_GE(divided_by_zero, 10);
+  EXPECT_GE(overflowed, 5);
+}
+
+}  // namespace
+}  // namespace kovril::test
