@@ -1,0 +1,24 @@
+#pragma once
+// What the report's pages and figures are drawn with, apart from cairo:
+// colours, the three faces, text styles and boxes.
+
+namespace kovril {
+
+enum class Face { Sans, Bold, Mono };
+enum class Align { Left, Centre, Right };
+
+struct Colour {
+  double red = 0, green = 0, blue = 0;
+};
+
+struct TextStyle {
+  Face face = Face::Sans;
+  double size = 9;  // pt
+  Colour colour{};
+};
+
+struct Box {
+  double x = 0, y = 0, width = 0, height = 0;  // pt, from the top left
+};
+
+}  // namespace kovril
