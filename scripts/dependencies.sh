@@ -10,6 +10,8 @@ kovril_packages=(
   libpng-dev                  # PNG pictures of the plots, and plot images in the tests
   libcli11-dev                # kovril-batch: its command line
   nlohmann-json3-dev          # kovril-batch: the results as JSON
+  libcairo2-dev               # kovril-batch: the design report as PDF and its figures as SVG
+  fonts-dejavu-core           # the design report's fonts, found through fontconfig
   console-setup-linux         # the Terminus 8x14 font of the plots' texts
   fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   libgtest-dev libgmock-dev   # unit and screen tests
@@ -20,6 +22,8 @@ kovril_packages=(
   cups-client                 # lp: the report file to the printer
   cups-daemon                 # the printing test runs a spooler of its own
   groff-base                  # the manual pages are checked with groff
+  poppler-utils               # the design report's test reads the PDF back (pdftotext, pdftoppm)
+  libxml2-utils               # the design report's test checks the SVG figures (xmllint)
 )
 
 kovril_install_dependencies() {

@@ -90,7 +90,7 @@ void inputs_block(PageFlow& flow, const ProjectInputs& in) {
   files.push_back({"Stage/storage table", name(in.stage_storage_file)});
   files.push_back({"Stage/discharge table", name(in.stage_discharge_file)});
   files.push_back({"Report output", name(in.report_file)});
-  flow.table(side_by_side({{"File", 110}, {"Name", 142}}, files));
+  flow.table(side_by_side({{"File", 122}, {"Name", 130}}, files));
   for (const auto& [title, areas] : {std::pair{"Predevelopment land use", &in.pre_areas},
                                      std::pair{"Postdevelopment land use", &in.post_areas}}) {
     if (areas->row_count < 2) continue;
@@ -164,7 +164,7 @@ void results_block(PageFlow& flow, const ProjectRun& run) {
     flow.paragraph("No step ran: see the findings and notes below.");
     return;
   }
-  flow.table({{{"Result", 190}, {"Value", 56, Align::Right}, {"Unit", 34}, {"Where, and against what", text_width - 280}},
+  flow.table({{{"Result", 204}, {"Value", 56, Align::Right}, {"Unit", 34}, {"Where, and against what", text_width - 294}},
               rows});
 }
 
@@ -188,10 +188,10 @@ void flows_block(PageFlow& flow, const ProjectRun& run) {
 void storms_block(PageFlow& flow, const ProjectRun& run) {
   if (run.storms.empty()) return;
   flow.heading("Design storms (--storms all): each routed against its own existing peak");
-  Table table{{{"Storm", 112},
+  Table table{{{"Storm", 100},
                {"Existing peak = allowed (cfs)", 62, Align::Right},
                {"Developed peak (cfs)", 56, Align::Right},
-               {"Required storage (cu ft)", 64, Align::Right},
+               {"Required storage (cu ft)", 76, Align::Right},
                {"Storm duration (min)", 52, Align::Right},
                {"Routed peak outflow (cfs)", 60, Align::Right},
                {"Peak stage (ft)", 50, Align::Right},
