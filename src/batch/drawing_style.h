@@ -11,6 +11,10 @@ struct Colour {
   double red = 0, green = 0, blue = 0;
 };
 
+// The colours of a design rule's verdict.
+inline constexpr Colour pass_green{0.0, 0.45, 0.18};
+inline constexpr Colour fail_red{0.75, 0.05, 0.05};
+
 struct TextStyle {
   Face face = Face::Sans;
   double size = 9;  // pt

@@ -10,8 +10,6 @@ constexpr double line_height = 11.5;  // pt, of 9 pt text
 constexpr double cell_pad = 4;        // pt, each side of a cell's text
 constexpr Colour rule_grey{0.75, 0.75, 0.75};
 constexpr Colour header_shade{0.92, 0.93, 0.95};
-constexpr Colour pass_green{0.0, 0.45, 0.18};
-constexpr Colour fail_red{0.75, 0.05, 0.05};
 
 TextStyle cell_style(const std::string& text, const TextStyle& style) {
   if (text == "PASS") return TextStyle{Face::Bold, style.size, pass_green};

@@ -12,10 +12,7 @@ namespace kovril {
 
 namespace {
 
-constexpr Colour pass_fill{0.0, 0.50, 0.20};
-constexpr Colour fail_fill{0.78, 0.06, 0.06};
 constexpr Colour warning_orange{0.75, 0.40, 0.0};
-constexpr Colour error_red{0.75, 0.05, 0.05};
 constexpr Colour note_grey{0.35, 0.35, 0.35};
 constexpr double text_width = page_width - 2 * margin;
 
@@ -142,7 +139,7 @@ void results_block(PageFlow& flow, const ProjectRun& run) {
     const StepTotals& t = run.routing->totals();
     const float allowed = run.inputs.max_release_rate_value;
     const bool fail = release_exceeded(t, allowed);
-    flow.verdict(fail ? "FAIL" : "PASS", fail ? fail_fill : pass_fill,
+    flow.verdict(fail ? "FAIL" : "PASS", fail ? fail_red : pass_green,
                  "Peak outflow " + fixed(t.outflow.value, 2) + " cfs at " + fixed(t.outflow.time, 2) + " min " +
                      (fail ? "exceeds" : "does not exceed") + " the allowed release of " + fixed(allowed, 2) + " cfs.");
     flow.space(4);
@@ -211,7 +208,7 @@ void findings_block(PageFlow& flow, const ProjectRun& run) {
     return;
   }
   for (const Finding& f : run.findings) {
-    const Colour colour = f.severity == Severity::Warning ? warning_orange : error_red;
+    const Colour colour = f.severity == Severity::Warning ? warning_orange : fail_red;
     flow.paragraph(utf8_of_cp437(f.text), body_style, 0, std::string(severity_name(f.severity)) + ":", colour);
     flow.space(2);
   }
