@@ -52,7 +52,7 @@ void PageFlow::title(const std::string& text, double size) {
 
 void PageFlow::heading(const std::string& text) {
   space(10);
-  room_for(40);  // a heading stays with the lines after it
+  room_for(72);  // a heading stays with a table header and a row after it
   y_ += 14;
   pages_.back().texts.push_back({margin, y_ - 2, text, TextStyle{Face::Bold, 11, {}}});
   pages_.back().rules.push_back({margin, y_ + 1.5, page_width - margin, y_ + 1.5, 0.8, {}});
