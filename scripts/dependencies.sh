@@ -12,6 +12,8 @@ kovril_program_packages=(
   libcli11-dev                # kovril-batch: its command line
   nlohmann-json3-dev          # kovril-batch: the results as JSON
   libtomlplusplus-dev         # kovril-batch basin: the pond descriptions (toml++)
+  libcairo2-dev               # kovril-batch: the design report as PDF and its figures as SVG
+  fonts-dejavu-core           # the design report's fonts, found through fontconfig
   console-setup-linux         # the Terminus 8x14 font of the plots' texts
   fonts-spleen                # the Spleen 5x8 font of the CGA plots' texts
   cups-client                 # lp: the report file to the printer
@@ -26,6 +28,8 @@ kovril_test_packages=(
   tmux                        # end-to-end tests: a real terminal multiplexer
   cups-daemon                 # the printing test runs a spooler of its own
   groff-base                  # the manual pages are checked with groff
+  poppler-utils               # the design report's test reads the PDF back (pdftotext, pdftoppm)
+  libxml2-utils               # the design report's test checks the SVG figures (xmllint)
 )
 
 # kovril_install_dependencies [tests]: the programs' packages, and with

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "project/numbers.h"
+#include "project/project_inputs.h"
 
 namespace kovril {
 

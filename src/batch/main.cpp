@@ -19,7 +19,8 @@
 int main(int argc, char** argv) {
   using namespace kovril;
   CLI::App app("kovril-batch: runs KOVRIL projects without the screen and writes their report, inflow\n"
-               "hydrograph file, tables (CSV), plots (PNG) and results (JSON); builds a pond's basin files.",
+               "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
+               "builds a pond's basin files.",
                "kovril-batch");
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
   run->add_flag("--png", options.choice.png, "Also write the four plots as STEM-storage.png, STEM-inflow.png, "
                                              "STEM-outflow.png and STEM-inflow-outflow.png");
   run->add_flag("--json", options.choice.json, "Also write every result as STEM.json");
+  run->add_flag("--pdf", options.choice.pdf, "Also write the design report as STEM.pdf: a summary, the figures and "
+                                             "the report file's pages");
+  run->add_flag("--svg", options.choice.svg, "Also write the report's figures as STEM-hydrographs.svg, "
+                                             "STEM-stage.svg, STEM-basin.svg and STEM-rational.svg");
   run->add_flag("--quiet", options.quiet, "No summaries on standard output");
   run->add_option("--jobs", options.jobs, "Projects run side by side (default: the number of cores)")
       ->check(CLI::Range(1u, 1024u));

@@ -1,5 +1,7 @@
 #include "batch/product_files.h"
 
+#include "batch/pdf_report.h"
+#include "batch/report_figures.h"
 #include "batch/result_json.h"
 #include "batch/result_tables.h"
 #include "batch/run_summary.h"
@@ -46,12 +48,26 @@ void add_pictures(const ProjectRun& run, Clock& clock, std::vector<ProductFile>&
   }
 }
 
+// The design report and its figures, from what the run kept and the report
+// file's bytes.
+void add_design_report(ProjectRun& run, const std::optional<std::string>& report, const RunSettings& settings,
+                       std::vector<ProductFile>& files) {
+  const std::vector<Figure> figures = report_figures(run);
+  if (settings.choice.svg) {
+    for (const Figure& figure : figures) files.push_back({run.places.product("-" + figure.name + ".svg"), svg_figure(figure)});
+    if (!run.routing) run.notes.push_back("the routing figures not drawn: the routing did not run");
+    if (!run.rational) run.notes.push_back("the modified rational figure not drawn: the method did not run");
+  }
+  if (settings.choice.pdf) files.push_back({run.places.product(".pdf"), pdf_report(run, report, figures, settings.clock.now())});
+}
+
 }  // namespace
 
 std::vector<ProductFile> product_files(ProjectRun& run, const std::optional<std::string>& report,
                                        const std::optional<std::string>& hydrograph, const RunSettings& settings) {
   std::vector<ProductFile> files;
-  if (report) files.push_back({run.places.output(run.inputs.report_file), file_bytes(*report)});
+  const std::optional<std::string> report_bytes = report ? std::optional(file_bytes(*report)) : std::nullopt;
+  if (report_bytes) files.push_back({run.places.output(run.inputs.report_file), *report_bytes});
   if (hydrograph) files.push_back({run.places.output(run.inputs.hydrograph_file), file_bytes(*hydrograph)});
   files.push_back({run.places.product("-flows.csv"), flows_csv(run)});
   files.push_back({run.places.product("-rational.csv"), rational_csv(run)});
@@ -59,6 +75,7 @@ std::vector<ProductFile> product_files(ProjectRun& run, const std::optional<std:
   if (settings.choice.all_storms) files.push_back({run.places.product("-storms.csv"), storms_csv(run)});
   if (settings.choice.drain) files.push_back({run.places.product("-drain.csv"), drain_csv(run)});
   if (settings.choice.png) add_pictures(run, settings.clock, files, run.notes);
+  if (settings.choice.pdf || settings.choice.svg) add_design_report(run, report_bytes, settings, files);
   if (settings.choice.json) {
     std::vector<std::string> printed = summary_lines(run);
     printed.insert(printed.end(), run.notes.begin(), run.notes.end());

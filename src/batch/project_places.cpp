@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "batch/report_figures.h"
+
 namespace kovril {
 
 namespace {
@@ -48,6 +50,9 @@ std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectIn
   if (choice.json) files.push_back(places.product(".json"));
   if (choice.all_storms) files.push_back(places.product("-storms.csv"));
   if (choice.drain) files.push_back(places.product("-drain.csv"));
+  if (choice.pdf) files.push_back(places.product(".pdf"));
+  if (choice.svg)
+    for (const char* name : figure_names) files.push_back(places.product("-" + std::string(name) + ".svg"));
   return files;
 }
 

@@ -35,6 +35,8 @@ struct OutputChoice {
   bool json = false;
   bool all_storms = false;  // --storms all: every listed curve sized and routed against its own peak
   bool drain = false;       // --drain: the routing goes on after the inflow until the basin is empty
+  bool pdf = false;         // --pdf: the design report, STEM.pdf
+  bool svg = false;         // --svg: its figures, STEM-hydrographs.svg and the others
 };
 
 // The files a run of the project reads that it must never write: the

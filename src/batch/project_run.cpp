@@ -5,6 +5,7 @@
 #include "batch/figures.h"
 #include "batch/product_files.h"
 #include "batch/project_checks.h"
+#include "batch/run_summary.h"
 #include "batch/staging_folder.h"
 #include "drainage/flows.h"
 #include "rational/detention_report.h"
@@ -184,7 +185,7 @@ void add_run_findings(ProjectRun& run) {
   above("stage/storage", routing.stage_storage_top());
   above("stage/discharge", routing.stage_discharge_top());
   const float allowed = run.inputs.max_release_rate_value;
-  if (t.outflow.value > allowed)
+  if (release_exceeded(t, allowed))
     add(Severity::Fail, "the peak outflow, " + fixed(t.outflow.value, 2) + " cfs at " + fixed(t.outflow.time, 2) +
                             " min, exceeds the allowed release of " + fixed(allowed, 2) + " cfs");
   for (const StormRun& storm : run.storms)

@@ -108,7 +108,7 @@ json routing_of(const RoutingRun& r, float allowed) {
           {"peak_stage_ft", peak(t.stage)},
           {"peak_volume_cu_ft", peak(t.volume)},
           {"allowed_release_cfs", number(allowed)},
-          {"release_check", t.outflow.value > allowed ? "FAIL" : "PASS"},
+          {"release_check", release_exceeded(t, allowed) ? "FAIL" : "PASS"},
           {"stage_storage_top_ft", number(r.stage_storage_top())},
           {"stage_discharge_top_ft", number(r.stage_discharge_top())},
           {"mass_balance",

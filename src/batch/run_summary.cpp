@@ -20,7 +20,7 @@ void routing_lines(const ProjectRun& run, std::vector<std::string>& lines) {
   const float allowed = run.inputs.max_release_rate_value;
   lines.push_back("  peak outflow " + fixed(t.outflow.value, 2) + " cfs at " + fixed(t.outflow.time, 2) +
                   " min against an allowed release of " + fixed(allowed, 2) + " cfs: " +
-                  (t.outflow.value > allowed ? "FAIL" : "PASS"));
+                  (release_exceeded(t, allowed) ? "FAIL" : "PASS"));
   const MassBalance m = mass_balance(t);
   lines.push_back("  still stored when the inflow ends: " + fixed(m.stored, 2) + " cu ft, " + percent(m.stored_share()) +
                   " of the inflow volume");

@@ -14,6 +14,10 @@ namespace kovril {
 
 std::vector<std::string> summary_lines(const ProjectRun& run);
 
+// The design rule of the routing: the peak outflow, at the step it occurs,
+// no more than the allowed release (cfs).
+inline bool release_exceeded(const StepTotals& totals, float allowed) { return totals.outflow.value > allowed; }
+
 // The mass balance of the routing, from its steps: what came in, went out
 // and is still stored, and what is left over (in - out - stored).
 struct MassBalance {

@@ -14,7 +14,7 @@ if(NOT KOVRIL_FONT_8X8)
                       "install the Debian package fonts-spleen (apt-get install fonts-spleen).")
 endif()
 
-add_executable(kovril_font_generator font/generate_font.cpp font/psf.cpp terminal/cp437.cpp)
+add_executable(kovril_font_generator font/generate_font.cpp font/psf.cpp cp437.cpp)
 target_include_directories(kovril_font_generator PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(kovril_font_generator PRIVATE ZLIB::ZLIB)
 

@@ -13,7 +13,7 @@
 
 #include "platform/font/bitmap_font.h"
 #include "platform/font/psf.h"
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

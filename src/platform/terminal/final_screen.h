@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/terminal/colours.h"
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace kovril {
 

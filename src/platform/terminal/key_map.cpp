@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace kovril {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/services.h"
 #include "platform/terminal/colours.h"
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/terminal/graphics_probe.h"
 
 struct screen;  // curses' SCREEN

@@ -1,0 +1,164 @@
+#include "batch/pdf_report.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "batch/cairo_handles.h"
+#include "batch/figure_drawing.h"
+#include "batch/page_fonts.h"
+#include "batch/report_text_pages.h"
+#include "batch/summary_page.h"
+
+namespace kovril {
+
+namespace {
+
+constexpr double figure_height = 335;  // pt, two a page
+constexpr TextStyle footer_style{Face::Sans, 8, {0.3, 0.3, 0.3}};
+
+void check(cairo_t* context) {
+  cairo_status_t status = cairo_status(context);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(cairo_get_target(context));
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
+}
+
+std::vector<Page> figure_pages(std::size_t count) {
+  std::vector<Page> pages;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k % 2 == 0) pages.emplace_back().outline = k == 0 ? "Figures" : "";
+    const double top = content_top + static_cast<double>(k % 2) * (figure_height + 20);
+    pages.back().figures.push_back({k, {margin, top, page_width - 2 * margin, figure_height}});
+  }
+  return pages;
+}
+
+std::size_t characters(const std::string& utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The report's pages in one monospace size that fits the widest line and,
+// where it can, the longest page on a sheet; a page longer than a sheet
+// goes on over the next.
+std::vector<Page> text_pages(const std::vector<TextPage>& report, const std::string& outline, const TextMeasure& measure) {
+  std::size_t columns = 80, lines = 66;  // at the least the printer's page
+  for (const TextPage& page : report) {
+    lines = std::max(lines, page.size());
+    for (const std::string& line : page) columns = std::max(columns, characters(line));
+  }
+  const double advance = measure(TextStyle{Face::Mono, 10, {}}, "0") / 10;  // pt per pt of size
+  const double room = content_bottom - content_top;
+  const double size = std::clamp(std::min((page_width - 2 * margin) / (static_cast<double>(columns) * advance),
+                                          room / (static_cast<double>(lines) * 1.18)),
+                                 5.0, 9.5);
+  const double line_height = size * 1.18;
+  const auto per_sheet = static_cast<std::size_t>(room / line_height);
+  const TextStyle style{Face::Mono, size, {}};
+  std::vector<Page> pages;
+  for (const TextPage& page : report)
+    for (std::size_t first = 0; first < page.size(); first += per_sheet) {
+      Page& sheet = pages.emplace_back();
+      for (std::size_t k = first; k < std::min(page.size(), first + per_sheet); ++k)
+        sheet.texts.push_back({margin, content_top + line_height * static_cast<double>(k - first + 1) - size * 0.25,
+                               page[k], style});
+    }
+  if (!pages.empty()) pages.front().outline = outline;
+  return pages;
+}
+
+void draw_page(cairo_t* c, const PageFonts& fonts, const Page& page, const std::vector<Figure>& figures) {
+  for (const PlacedBox& b : page.boxes) {
+    cairo_set_source_rgb(c, b.fill.red, b.fill.green, b.fill.blue);
+    cairo_rectangle(c, b.box.x, b.box.y, b.box.width, b.box.height);
+    cairo_fill(c);
+  }
+  for (const PlacedRule& r : page.rules) {
+    cairo_set_source_rgb(c, r.colour.red, r.colour.green, r.colour.blue);
+    cairo_set_line_width(c, r.width);
+    cairo_move_to(c, r.x1, r.y1);
+    cairo_line_to(c, r.x2, r.y2);
+    cairo_stroke(c);
+  }
+  for (const PlacedText& t : page.texts) fonts.draw(c, t.style, t.x, t.y, t.text, t.align);
+  for (const PlacedFigure& f : page.figures) draw_figure(c, fonts, figures.at(f.figure), f.box);
+}
+
+void draw_footer(cairo_t* c, const PageFonts& fonts, const std::string& project, std::size_t number, std::size_t count) {
+  cairo_set_source_rgb(c, 0.6, 0.6, 0.6);
+  cairo_set_line_width(c, 0.5);
+  cairo_move_to(c, margin, 752);
+  cairo_line_to(c, page_width - margin, 752);
+  cairo_stroke(c);
+  fonts.draw(c, footer_style, margin, 764, project);
+  fonts.draw(c, footer_style, page_width - margin, 764,
+             "page " + std::to_string(number) + " of " + std::to_string(count), Align::Right);
+}
+
+std::string iso_date(const DateTime& when) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", when.year, when.month, when.day, when.hour,
+                when.minute, when.second);
+  return text;
+}
+
+}  // namespace
+
+std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& report,
+                       const std::vector<Figure>& figures, const DateTime& when) {
+  const PageFonts fonts;
+  std::string bytes;
+  const CairoSurface surface(cairo_pdf_surface_create_for_stream(append_to_string, &bytes, page_width, page_height));
+  const std::string file = std::filesystem::path(run.places.project).filename().string();
+  const std::string job = utf8_of_cp437(trim(run.inputs.job_description));
+  const std::string project = utf8_of_cp437(file) + (job.empty() ? "" : " \u2013 " + job);
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, (project + ": detention basin design report").c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "KOVRIL v" KOVRIL_VERSION " kovril-batch");
+  // The run's own clock, so that SOURCE_DATE_EPOCH gives the same bytes.
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, iso_date(when).c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, iso_date(when).c_str());
+  const CairoContext context(cairo_create(surface.get()));
+  cairo_t* c = context.get();
+  const TextMeasure measure = [&](const TextStyle& style, const std::string& text) { return fonts.width(c, style, text); };
+
+  std::vector<Page> pages = summary_pages(run, when, measure);
+  for (Page& page : figure_pages(figures.size())) pages.push_back(std::move(page));
+  if (report)
+    for (Page& page : text_pages(report_pages(*report), "Report file " + utf8_of_cp437(trim(run.inputs.report_file)), measure))
+      pages.push_back(std::move(page));
+
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    if (!pages[k].outline.empty())
+      cairo_pdf_surface_add_outline(surface.get(), CAIRO_PDF_OUTLINE_ROOT, pages[k].outline.c_str(),
+                                    ("page=" + std::to_string(k + 1)).c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN);
+    draw_page(c, fonts, pages[k], figures);
+    draw_footer(c, fonts, project, k + 1, pages.size());
+    cairo_show_page(c);
+    check(c);
+  }
+  cairo_surface_finish(surface.get());
+  check(c);
+  return bytes;
+}
+
+std::string svg_figure(const Figure& figure) {
+  constexpr double width = 540, height = 360;  // pt, 7.5 x 5 in
+  const PageFonts fonts;
+  std::string bytes;
+  const CairoSurface surface(cairo_svg_surface_create_for_stream(append_to_string, &bytes, width, height));
+  const CairoContext context(cairo_create(surface.get()));
+  cairo_set_source_rgb(context.get(), 1, 1, 1);
+  cairo_paint(context.get());
+  draw_figure(context.get(), fonts, figure, {12, 10, width - 24, height - 16});
+  cairo_show_page(context.get());
+  cairo_surface_finish(surface.get());
+  check(context.get());
+  return bytes;
+}
+
+}  // namespace kovril

@@ -1,0 +1,30 @@
+#pragma once
+// The scale of a figure's axis: a range that ends on round numbers and the
+// ticks between, 1, 2 or 5 times a power of ten apart, so that every tick
+// reads as a short number.
+
+#include <string>
+#include <vector>
+
+namespace kovril {
+
+struct AxisScale {
+  double low = 0, high = 1;  // the axis ends, both ticks
+  double step = 1;           // between two ticks
+  int decimals = 0;          // what a tick's label shows after the point
+  int intervals() const;
+  std::vector<double> ticks() const;        // low, low + step, ..., high
+  std::vector<std::string> labels() const;  // each tick with `decimals` places
+};
+
+// The scale from `low` to `high` (at least) with the finest round step that
+// needs no more than `max_intervals` intervals. Both ends are rounded out
+// to a tick: 0 to 18.3 is 0, 5, 10, 15, 20. An empty range (low == high)
+// is widened upwards by |low|, or by 1 at 0; a reversed one is swapped.
+AxisScale round_scale(double low, double high, int max_intervals = 8);
+
+// The same with exactly `intervals` intervals from the rounded `low` up: a
+// figure's second axis, whose ticks then fall on the gridlines of the first.
+AxisScale round_scale_in(double low, double high, int intervals);
+
+}  // namespace kovril

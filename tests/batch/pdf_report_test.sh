@@ -1,0 +1,90 @@
+#!/bin/sh
+# kovril-batch run --pdf and --svg on copies of the example projects, read
+# back with poppler-utils: the key figures and every page's footer in the
+# text, every page rendered and none blank, the report file's lines in its
+# pages, the same bytes from two runs at one SOURCE_DATE_EPOCH, well-formed
+# SVG figures, and a project without routing that still gets its PDF.
+#
+# Usage: pdf_report_test.sh KOVRIL_BATCH EXAMPLES
+set -eu
+export LC_ALL=C.UTF-8
+case $1 in /*) batch=$1 ;; *) batch=$PWD/$1 ;; esac
+case $2 in /*) examples=$2 ;; *) examples=$PWD/$2 ;; esac
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovril-pdf-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+cp -r "$examples" "$work/p"
+cd "$work"
+
+SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --svg --storms all --out a p/SITE.DAT p/TWO.DAT 2>stderr ||
+  fail "the run failed: $(cat stderr)"
+SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --storms all --out b p/SITE.DAT 2>/dev/null || fail "the second run failed"
+cmp -s a/SITE.pdf b/SITE.pdf || fail "two runs at one SOURCE_DATE_EPOCH wrote different PDFs"
+
+# contains PAGE_TEXT TEXT: the text is on the page (blanks squeezed).
+contains() { printf '%s\n' "$1" | tr -s ' ' | grep -qF -- "$2"; }
+
+# The key figures of each project, in its summary page's text.
+while IFS='|' read -r pdf figures; do
+  summary=$(pdftotext -f 1 -l 2 -layout "a/$pdf" -)
+  old_ifs=$IFS
+  IFS=';'
+  for figure in $figures; do contains "$summary" "$figure" || fail "$pdf: the summary lacks '$figure'"; done
+  IFS=$old_ifs
+done <<'TABLE'
+SITE.pdf|FIRST SESSION;Drainage area 1 ac;Maximum release rate 1.180531 cfs;PASS;Time of concentration, existing 17.0 min;Time of concentration, developed 9.8 min;Required storage (modified rational method) 2999.54 cu ft storm duration 51 min;Routed maximum volume 2986.48 cu ft at 55.02 min;Peak stage 1.99 ft;top of the basin tables 3.00 ft;Peak outflow 1.00 cfs at 55.02 min;Allowed release 1.18 cfs;TEST 3.94 5.54 1.18 3.88 2.70;TEST 1.18 3.88 2999.54 51 1.00 1.99 PASS;None: the checks
+TWO.pdf|TWO CURVES AND LAND USE;WOODS 3.6 0.2;GRAVEL DRIVE 2 0.6;Required storage (modified rational method) 14843.62 cu ft;Peak outflow 5.21 cfs at 54.23 min;10-YEAR STORM 7.42 20.36 14617.27 45 6.64 3.19 PASS
+TABLE
+
+for stem in SITE TWO; do
+  pdf=a/$stem.pdf
+  pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
+  [ "${pages:-0}" -ge 6 ] || fail "$pdf: $pages pages"
+  for figure in "Figure 1. Inflow and outflow hydrographs" "Figure 2. Stage in the basin" \
+    "Figure 3. Stage/storage and stage/discharge curves of the basin" \
+    "Figure 4. Modified rational method: required storage against storm duration" "allowed release" \
+    "peak outflow" "top of the basin tables" "Time (min)" "Flow (cfs)" "Storage (cu ft)" "Discharge (cfs)"; do
+    pdftotext "$pdf" - | grep -qF "$figure" || fail "$pdf: no '$figure'"
+  done
+  page=1
+  while [ "$page" -le "${pages:-0}" ]; do
+    text=$(pdftotext -f "$page" -l "$page" -layout "$pdf" -)
+    contains "$text" "page $page of $pages" || fail "$pdf: page $page has no 'page $page of $pages'"
+    contains "$text" "$stem.DAT" || fail "$pdf: page $page's footer lacks the project"
+    # Rendered, and ink above the footer: the page holds more than it.
+    pdftoppm -f "$page" -l "$page" -r 30 -gray -x 0 -y 0 -W 255 -H 300 "$pdf" >page.pgm || fail "$pdf: page $page not rendered"
+    ink=$(tail -c +16 page.pgm | od -An -v -tu1 | tr -s ' ' '\n' | awk '$1 != "" && $1 < 160 { n++ } END { print n + 0 }')
+    [ "$ink" -gt 50 ] || fail "$pdf: page $page is blank above its footer ($ink dark pixels)"
+    page=$((page + 1))
+  done
+done
+
+# The report file's pages follow the figures, line by line as written.
+report=$(tr -d '\r' <a/REPORT.TXT | tr '\f' '\n' | tr -s ' ' | sed 's/^ //; s/ $//' | grep -v '^$')
+pdftotext -layout a/SITE.pdf - | tr -d '\f' | tr -s ' ' | sed 's/^ //; s/ $//' | grep -v '^$' >pdf-lines
+printf '%s\n' "$report" >report-lines
+missing=$(grep -vxFf pdf-lines report-lines | head -3)
+[ -z "$missing" ] || fail "report lines not in the PDF: $missing"
+[ "$(grep -c 'END OF SIMULATION -- MAXIMUM VOLUME = 2986.48; AT TIME = 55' pdf-lines)" -eq 1 ] ||
+  fail "the report's last line is not in the PDF once"
+
+for name in hydrographs stage basin rational; do
+  for stem in SITE TWO; do
+    xmllint --noout "a/$stem-$name.svg" 2>/dev/null || fail "a/$stem-$name.svg is not well-formed SVG"
+  done
+done
+
+# Without routing: a PDF with the modified rational figure only, status 0.
+sed 's/^BASIN\.STO */ /' p/SITE.DAT >p/NOBASIN.DAT
+status=0
+SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --svg --out c p/NOBASIN.DAT 2>stderr || status=$?
+[ "$status" -eq 0 ] || fail "the project without routing: status $status: $(cat stderr)"
+text=$(pdftotext c/NOBASIN.pdf - 2>/dev/null || true)
+contains "$text" "Figure 1. Modified rational method" || fail "without routing: no modified rational figure"
+contains "$text" "hydrographs" && fail "without routing: a hydrograph figure"
+contains "$text" "routing skipped" || fail "without routing: the summary does not say the routing was skipped"
+[ -f c/NOBASIN-rational.svg ] && [ ! -f c/NOBASIN-hydrographs.svg ] || fail "without routing: wrong SVG files: $(ls c)"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "pdf report: all cases passed"
