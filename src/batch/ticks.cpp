@@ -37,7 +37,8 @@ AxisScale scale_with_step(Range range, int max_intervals) {
       const double step = mantissa * std::pow(10.0, power);
       const long first = first_tick(range.low, step);
       if (last_tick(range.high, step) - first <= max_intervals)
-        return AxisScale{first * step, last_tick(range.high, step) * step, step, std::max(0, -power)};
+        return AxisScale{static_cast<double>(first) * step, static_cast<double>(last_tick(range.high, step)) * step, step,
+                         std::max(0, -power)};
     }
 }
 

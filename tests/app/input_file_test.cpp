@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CancelCase{"SaveEsc", key_s, "", esc}, CancelCase{"SaveEscAfterAName", key_s, "old.inp", esc},
                       CancelCase{"SaveBlankName", key_s, "", enter}, CancelCase{"SaveBlanks", key_s, "    ", enter},
                       CancelCase{"LoadEsc", key_l, "old.inp", esc}, CancelCase{"LoadBlanks", key_l, "   ", enter}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(InputFileTest, EscAtThePromptKeepsTheNameOfferedLastAndItsFile) {
   write_bytes("PROJ.INP", "kept\r\n");
@@ -370,13 +370,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"MISSING.INP", 15}, {" not found!", 7}},
                     {{"Check input filename for typing errors.", 7}}},
         FailureCase{"LoadOfAFileThatEndsEarly", key_l, "short.inp",
-                    {{"SHORT.INP", other_project_file([](std::string& t) { t.resize(t.size() - 5); })}},
+                    {{"SHORT.INP", other_project_file([](std::string& text) { text.resize(text.size() - 5); })}},
                     {{"SHORT.INP", 15}, {" appears to be corrupted!", 7}}, check_for_bad_data()},
         FailureCase{"LoadOfADisplayOutOfRange", key_l, "bad.inp",
-                    {{"BAD.INP", other_project_file([](std::string& t) { t.replace(t.size() - 5, 5, " 4 \r\n"); })}},
+                    {{"BAD.INP", other_project_file([](std::string& text) { text.replace(text.size() - 5, 5, " 4 \r\n"); })}},
                     {{"BAD.INP", 15}, {" appears to be corrupted!", 7}}, check_for_bad_data()},
         FailureCase{"LoadOfARowCountOutOfRange", key_l, "bad.inp",
-                    {{"BAD.INP", other_project_file([](std::string& t) { t.replace(0, 3, " 13 "); })}},
+                    {{"BAD.INP", other_project_file([](std::string& text) { text.replace(0, 3, " 13 "); })}},
                     {{"BAD.INP", 15}, {" appears to be corrupted!", 7}}, check_for_bad_data()},
         FailureCase{"LoadOfAFolder", key_l, "sub", {}, {{"Path/File access error!", 7}}, cannot_access("SUB"),
                     make_folder("SUB")},
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                         save_inputs(q);
                       };
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kovril::test

@@ -158,7 +158,7 @@ TEST_P(ExampleProjectTest, TheBatchRunWritesWhatTheScreensWriteAndTheRowsTheySho
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleProjectTest,
                          ::testing::Values(Example{"SITE.DAT", "REPORT.TXT", "INFLOW.HYD"},
                                            Example{"TWO.DAT", "TWO.TXT", "TWO.HYD"}),
-                         [](const auto& info) { return fs::path(info.param.project).stem().string(); });
+                         [](const auto& test) { return fs::path(test.param.project).stem().string(); });
 
 }  // namespace
 }  // namespace kovril::test

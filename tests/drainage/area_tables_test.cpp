@@ -88,7 +88,7 @@ TEST_P(EntryRowTest, AnAreaOrCoefficientThatIsNotPositiveLeavesTheEntryRow) {
 INSTANTIATE_TEST_SUITE_P(RunoffTablesTest, EntryRowTest,
                          ::testing::Values(EntryCase{"10", "0"}, EntryCase{"abc", ".3"}, EntryCase{"10", ""},
                                            EntryCase{"", ".3"}, EntryCase{"-10", ".3"}, EntryCase{"10", "-.3"}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& test) { return "case" + std::to_string(test.index); });
 
 TEST_F(RunoffTablesTest, NumberCellsAreStoredTrimmedAndRightAligned) {
   open_runoff_tables();

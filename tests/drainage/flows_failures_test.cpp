@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValueCase{"NegativeChannelSlope", &ProjectInputs::channel_slope, "-.01", 5},
                       BadValueCase{"NegativeHydraulicRadius", &ProjectInputs::channel_width, "-1", 5},
                       BadValueCase{"NegativeOverlandSlope", &ProjectInputs::overland_slope, "-1", 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FlowsFailureTest, ASecondCurveMissingKeepsWhatTheFirstWrote) {
   set_worked_example(ctx.inputs);

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IncompleteCase{"NoOverlandLength", &ProjectInputs::overland_length, "0"},
                       IncompleteCase{"NoPreCoefficient", &ProjectInputs::pre_runoff_coefficient, ""},
                       IncompleteCase{"NoPostCoefficient", &ProjectInputs::post_runoff_coefficient, "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FlowsFormTest, AcceptDoesNothingWithoutACurveFile) {
   copy_fixture("id_test.txt", "test.id");

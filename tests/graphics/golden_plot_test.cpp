@@ -64,8 +64,8 @@ TEST_P(GoldenPlot, MatchesItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, GoldenPlot, ::testing::ValuesIn(goldens),
-                         [](const ::testing::TestParamInfo<Golden>& info) {
-                           std::string name = info.param.file;
+                         [](const ::testing::TestParamInfo<Golden>& test) {
+                           std::string name = test.param.file;
                            name = name.substr(9, name.size() - 13);  // between "graphics_" and ".png"
                            return name;
                          });

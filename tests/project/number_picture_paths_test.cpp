@@ -29,7 +29,7 @@ constexpr long pairs = 400'000;  // the sanitizers slow every call some tenfold
 #else
 constexpr long pairs = 20'000'000;
 #endif
-constexpr std::uint64_t seed = 20240613;
+constexpr std::uint64_t fixed_seed = 20240613;
 
 // Every picture shape: 0 to 12 positions before the point, with no point or
 // a point and 0 to 10 decimals (9 and 10 lie outside the fast rounding).
@@ -131,8 +131,8 @@ Mismatches compare_pairs(std::uint64_t seed, long count) {
 // pairs do not depend on the scheduling.
 TEST(NumberPicturePaths, FastRoundingGivesTheTextOfTheExactExpansion) {
   Mismatches halves[2];
-  std::thread second([&] { halves[1] = compare_pairs(seed + 1, pairs / 2); });
-  halves[0] = compare_pairs(seed, pairs - pairs / 2);
+  std::thread second([&] { halves[1] = compare_pairs(fixed_seed + 1, pairs / 2); });
+  halves[0] = compare_pairs(fixed_seed, pairs - pairs / 2);
   second.join();
   EXPECT_EQ(halves[0].count + halves[1].count, 0) << halves[0].examples << halves[1].examples;
 }

@@ -243,8 +243,8 @@ TEST_F(BasinFilesTest, EqualFirstKeysDivideByZeroAtOrBelowThem) {
     try {
       stage_for_volume(curve, volume);
       ADD_FAILURE() << "no error at " << volume << " cu ft";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.code(), ErrorCode::DivisionByZero) << volume << " cu ft";
+    } catch (const RunTimeError& raised) {
+      EXPECT_EQ(raised.code(), ErrorCode::DivisionByZero) << volume << " cu ft";
     }
   }
 }

@@ -71,20 +71,20 @@ TEST_F(BasinFormTest, AcceptWithANameMissingStaysAndStoresTheOthersTrimmed) {
   const std::string stored[] = {"REPORT.TXT", "INFLOW.HYD", "BASIN.STO", "BASIN.DIS"};
   for (std::size_t empty = 0; empty < 4; ++empty) {
     SCOPED_TRACE("name " + std::to_string(empty) + " empty");
-    FakePlatform fake;
-    Program program{fake.platform};
-    program.routing.time_step = 0.5f;  // set again on every Accept
+    FakePlatform run_fake;
+    Program run_program{run_fake.platform};
+    run_program.routing.time_step = 0.5f;  // set again on every Accept
     for (std::size_t i = 0; i < 4; ++i)
-      program.ctx.inputs.*names[i] = i == empty ? std::string(40, ' ') : "  " + stored[i] + std::string(20, ' ');
-    fake.press({enter, down, down, down, enter, down, space, esc});
-    run_scripted(program);
-    const Console& before = fake.keyboard.screens.at(6);
-    const Console& after = fake.keyboard.screens.at(7);
+      run_program.ctx.inputs.*names[i] = i == empty ? std::string(40, ' ') : "  " + stored[i] + std::string(20, ' ');
+    run_fake.press({enter, down, down, down, enter, down, space, esc});
+    run_scripted(run_program);
+    const Console& before = run_fake.keyboard.screens.at(6);
+    const Console& after = run_fake.keyboard.screens.at(7);
     for (int row = 1; row <= 25; ++row) EXPECT_TRUE(same_row(before, after, row)) << row << "\n" << dump(after);
     EXPECT_TRUE(shows_form(after));
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(program.ctx.inputs.*names[i], i == empty ? "" : stored[i]) << i;
-    EXPECT_EQ(program.routing.results.count, 0);
-    EXPECT_EQ(program.routing.time_step, 0.01f);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(run_program.ctx.inputs.*names[i], i == empty ? "" : stored[i]) << i;
+    EXPECT_EQ(run_program.routing.results.count, 0);
+    EXPECT_EQ(run_program.routing.time_step, 0.01f);
   }
   EXPECT_TRUE(std::filesystem::is_empty(".")) << "no report was written";
 }
@@ -110,9 +110,9 @@ TEST_F(BasinFormTest, AFileThatCannotBeReadIsReportedAndTheFormOpenedAgain) {
   copy_fixture("routing_basin_discharge.txt", "BASIN.DIS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform fake;
-    Program program{fake.platform};
-    ProjectInputs& in = program.ctx.inputs;
+    FakePlatform run_fake;
+    Program run_program{run_fake.platform};
+    ProjectInputs& in = run_program.ctx.inputs;
     in.report_file = "REPORT.TXT";
     in.hydrograph_file = "BASIN.HYD";
     in.stage_storage_file = "BASIN.STO";
@@ -121,21 +121,21 @@ TEST_F(BasinFormTest, AFileThatCannotBeReadIsReportedAndTheFormOpenedAgain) {
     std::filesystem::remove("NOSUCH.DAT");
     if (c.fixture) copy_fixture(c.fixture, "NOSUCH.DAT");
     // Disclaimer, item 4, Accept, the key in the error box, ESC on the form.
-    fake.press({enter, down, down, down, enter, space, space, esc});
-    run_scripted(program);
-    const Console& box = fake.keyboard.screens.at(6);
+    run_fake.press({enter, down, down, down, enter, space, space, esc});
+    run_scripted(run_program);
+    const Console& box = run_fake.keyboard.screens.at(6);
     EXPECT_EQ(text_at(box, 21, 3, 12), "E R R O R : ") << dump(box);
     EXPECT_EQ(text_at(box, 21, 15, static_cast<int>(c.line21.size())), c.line21);
     EXPECT_TRUE(colours_are(box, 21, 15, 10, 15, 4)) << "the name in white";
     EXPECT_EQ(text_at(box, 22, 15, static_cast<int>(c.line22.size())), c.line22);
-    EXPECT_EQ(program.ctx.shell.error_file_name, "NOSUCH.DAT");
-    const Console& again = fake.keyboard.screens.at(7);
+    EXPECT_EQ(run_program.ctx.shell.error_file_name, "NOSUCH.DAT");
+    const Console& again = run_fake.keyboard.screens.at(7);
     EXPECT_TRUE(shows_form(again)) << dump(again);
     EXPECT_EQ(text_at(again, 25, 1, 9), "  [SPACE]");
     EXPECT_EQ(again.at(8, 3).ch, 0x10);
     EXPECT_FALSE(std::filesystem::exists("REPORT.TXT")) << "the report is opened after the reads";
-    EXPECT_EQ(program.routing.results.count, 0);
-    EXPECT_EQ(highlighted_item(fake.keyboard.screens.back()), 4);
+    EXPECT_EQ(run_program.routing.results.count, 0);
+    EXPECT_EQ(highlighted_item(run_fake.keyboard.screens.back()), 4);
   }
 }
 

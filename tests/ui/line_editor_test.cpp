@@ -84,7 +84,7 @@ TEST(EditStateTest, KeyLoopWithoutAConsole) {
 TEST(EditStateTest, EachKeySaysWhatToDrawAgain) {
   const EditField field{26, 5};
   const EditState start = start_editing(field, "abcde", 1, EditMode::Overwrite);
-  struct Case {
+  struct RedrawCase {
     const char* name;
     EditMode mode;
     Key key;
@@ -92,7 +92,7 @@ TEST(EditStateTest, EachKeySaysWhatToDrawAgain) {
     std::optional<std::pair<int, char>> character;
     bool after;
   };
-  const Case cases[] = {
+  const RedrawCase cases[] = {
       {"a character typed over is written at its column", EditMode::Overwrite, ch('X'), false, {{26, 'X'}}, false},
       {"a character inserted moves the rest: the buffer first", EditMode::Insert, ch('X'), true, {{26, 'X'}}, false},
       {"an arrow writes the character it leaves", EditMode::Overwrite, right, false, {{26, 'a'}}, false},
@@ -100,7 +100,7 @@ TEST(EditStateTest, EachKeySaysWhatToDrawAgain) {
       {"tab draws nothing", EditMode::Overwrite, tab, false, std::nullopt, false},
       {"enter draws nothing", EditMode::Overwrite, enter, false, std::nullopt, false},
   };
-  for (const Case& c : cases) {
+  for (const RedrawCase& c : cases) {
     EditState s = start;
     s.mode = c.mode;
     const EditRedraw r = apply(field, s, c.key).redraw;

@@ -84,10 +84,13 @@ class RatingPlot {
     draw_levels();
     draw_curve(storage_, storage_colour, [](const BasinRow& row) { return row.storage; });
     draw_curve(discharge_, discharge_colour, [](const BasinRow& row) { return row.discharge; });
-    screen_.line(frame_left, frame_top(), frame_right, frame_top(), grey);
-    screen_.line_to(frame_right, frame_bottom, grey);
-    screen_.line_to(frame_left, frame_bottom, grey);
-    screen_.line_to(frame_left, frame_top(), grey);
+    // The frame's corners, pixels.
+    const auto left = static_cast<float>(frame_left), right = static_cast<float>(frame_right);
+    const auto top = static_cast<float>(frame_top()), bottom = static_cast<float>(frame_bottom);
+    screen_.line(left, top, right, top, grey);
+    screen_.line_to(right, bottom, grey);
+    screen_.line_to(left, bottom, grey);
+    screen_.line_to(left, top, grey);
     draw_texts();
   }
 
@@ -118,8 +121,8 @@ class RatingPlot {
       dotted(frame_left, y, frame_right, y, dark_grey, 3);
     }
     for (int i = 1; i < value_intervals; ++i) {
-      const float x = x_of(storage_, storage_.interval * i);
-      dotted(x, frame_top(), x, frame_bottom, dark_grey, 3);
+      const float x = x_of(storage_, storage_.interval * static_cast<float>(i));
+      dotted(x, static_cast<float>(frame_top()), x, static_cast<float>(frame_bottom), dark_grey, 3);
     }
   }
 
