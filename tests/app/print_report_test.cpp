@@ -319,6 +319,21 @@ TEST_F(StandInSpoolerTest, ACommandThatCannotBeStartedIsNotStarted) {
   EXPECT_FALSE(outcome.succeeded);
 }
 
+// The whole program printing the report through `spooler`, which fails:
+// the box of error 25 under the spooler's error line, then the menu on the
+// print item.
+void expect_failed_print(Printer& spooler, const std::string& error_line) {
+  Session s(&spooler);
+  s.report_exists(padded("REPORT.TXT"));
+  const std::size_t box_key = s.choose_print();
+  s.fake.press({space, esc});
+  s.run();
+  const Console& box = s.screen_before_key(box_key);
+  EXPECT_EQ(text_at(box, 3, 2, 78), padded(error_line, 78)) << dump(box);
+  EXPECT_EQ(text_at(box, 21, 3, 40), "E R R O R : A run-time error [code: 25 ]");
+  EXPECT_EQ(highlighted_item(s.screen_before_key(box_key + 1)), 6);
+}
+
 TEST_F(StandInSpoolerTest, TheProgramPrintsThroughTheSpoolerAndReportsItsFailure) {
   const std::string report = report_fixture();
   write_bytes("REPORT.TXT", report);
@@ -341,15 +356,7 @@ TEST_F(StandInSpoolerTest, TheProgramPrintsThroughTheSpoolerAndReportsItsFailure
         "echo '" + no_destination + "' >&2\n"
         "exit 1\n");
     SpoolerPrinter spooler;
-    Session s(&spooler);
-    s.report_exists(padded("REPORT.TXT"));
-    const std::size_t box_key = s.choose_print();
-    s.fake.press({space, esc});
-    s.run();
-    const Console& box = s.screen_before_key(box_key);
-    EXPECT_EQ(text_at(box, 3, 2, 78), padded(no_destination, 78)) << dump(box);
-    EXPECT_EQ(text_at(box, 21, 3, 40), "E R R O R : A run-time error [code: 25 ]");
-    EXPECT_EQ(highlighted_item(s.screen_before_key(box_key + 1)), 6);
+    expect_failed_print(spooler, no_destination);
   }
 }
 
@@ -478,15 +485,7 @@ TEST_F(StandInSpoolerTest, EscWhilePrintingReportsTheFailedPrint) {
   TypedKeys keys;
   keys.type("\x1B");
   SpoolerPrinter spooler("lp", keys.fd());
-  Session s(&spooler);
-  s.report_exists(padded("REPORT.TXT"));
-  const std::size_t box_key = s.choose_print();
-  s.fake.press({space, esc});
-  s.run();
-  const Console& box = s.screen_before_key(box_key);
-  EXPECT_EQ(text_at(box, 3, 2, 78), padded("lp: stuck", 78)) << dump(box);
-  EXPECT_EQ(text_at(box, 21, 3, 40), "E R R O R : A run-time error [code: 25 ]");
-  EXPECT_EQ(highlighted_item(s.screen_before_key(box_key + 1)), 6);
+  expect_failed_print(spooler, "lp: stuck");
 }
 
 }  // namespace
