@@ -18,10 +18,12 @@ using kovril::ErrorCode;
 using kovril::RunTimeError;
 using kovril::fuzz::expect;
 
-// Reads with `read`; returns whether the file was accepted.
-bool accepted(const std::string& name, const std::function<void()>& read) {
+// Reads the bytes with `read`; returns whether the file was accepted.
+bool accepted(const std::string& name, const std::function<void(kovril::TextInput&)>& read, const std::uint8_t* data,
+              std::size_t size) {
+  kovril::TextInput file = kovril::fuzz::file_of(data, size, name);
   try {
-    read();
+    read(file);
   } catch (const kovril::FileError& error) {
     expect(error.code() == ErrorCode::InputPastEnd || error.code() == ErrorCode::Overflow);
     expect(error.file() == name && !error.reason().empty());
@@ -68,21 +70,21 @@ void look_up(const Table& table, kovril::PointArray Table::*keys, kovril::PointA
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const kovril::fuzz::InputFile file(data, size, "basin_files_fuzz");
-  const std::string& name = file.name();
+  const std::string name = "BASIN.DAT";
   kovril::Hydrograph h;
-  if (accepted(name, [&] { kovril::read_hydrograph_file(name, h); })) {
+  if (accepted(name, [&](kovril::TextInput& file) { kovril::parse_hydrograph_file(file, h); }, data, size)) {
     expect(h.start_time == h.time[1]);
     expect(h.end_time == h.time[static_cast<std::size_t>(h.count)]);
     expect(h.end_flow == h.flow[static_cast<std::size_t>(h.count)]);
     look_up(h, &kovril::Hydrograph::time, &kovril::Hydrograph::flow, kovril::inflow_at_time);
   }
   kovril::StageStorageCurve storage;
-  if (accepted(name, [&] { kovril::read_stage_storage_file(name, storage); }))
+  if (accepted(name, [&](kovril::TextInput& file) { kovril::parse_stage_storage_file(file, storage); }, data, size))
     look_up(storage, &kovril::StageStorageCurve::storage, &kovril::StageStorageCurve::stage,
             kovril::stage_for_volume);
   kovril::StageDischargeCurve discharge;
-  if (accepted(name, [&] { kovril::read_stage_discharge_file(name, discharge); }))
+  if (accepted(name, [&](kovril::TextInput& file) { kovril::parse_stage_discharge_file(file, discharge); }, data,
+               size))
     look_up(discharge, &kovril::StageDischargeCurve::stage, &kovril::StageDischargeCurve::discharge,
             kovril::outflow_for_stage);
   return 0;

@@ -1,14 +1,13 @@
 #pragma once
-// What the fuzz targets of the file readers share: the input as a file the
-// reader opens by name, and the check that makes a broken expectation a
-// fault.
-
-#include <unistd.h>
+// What the fuzz targets of the file readers share: the input as a file read
+// into memory, as InputFile hands the readers a file once it has checked it,
+// and the check that makes a broken expectation a fault.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "project/text_input.h"
 
 namespace kovril::fuzz {
 
@@ -17,29 +16,9 @@ inline void expect(bool condition) {
   if (!condition) std::abort();
 }
 
-// The bytes as a file of their own in the system's temporary folder, named
-// from `prefix`; removed when the run is done.
-class InputFile {
- public:
-  InputFile(const std::uint8_t* data, std::size_t size, const char* prefix) {
-    const char* folder = std::getenv("TMPDIR");
-    name_ = std::string(folder && *folder ? folder : "/tmp") + "/" + prefix + "_XXXXXX";
-    const int fd = ::mkstemp(name_.data());
-    expect(fd >= 0);
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = ::write(fd, data + done, size - done);
-      expect(n > 0);
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-  }
-  ~InputFile() { ::unlink(name_.c_str()); }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-};
+// The bytes as the file `name`.
+inline TextInput file_of(const std::uint8_t* data, std::size_t size, const std::string& name) {
+  return TextInput(std::string(reinterpret_cast<const char*>(data), size), name);
+}
 
 }  // namespace kovril::fuzz

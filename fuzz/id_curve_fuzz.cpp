@@ -31,12 +31,13 @@ void check_fits(const IdCurve& curve) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::InputFile file(data, size, "id_curve_fuzz");
+  const std::string name = "CURVE.IDF";
+  TextInput file = fuzz::file_of(data, size, name);
   IdCurve curve;
   try {
-    curve = read_id_curve(file.name());
+    curve = parse_id_curve(file);
   } catch (const FileError& error) {
-    expect(error.file() == file.name() && !error.reason().empty());
+    expect(error.file() == name && !error.reason().empty());
     expect(error.code() == ErrorCode::InputPastEnd || error.code() == ErrorCode::Overflow);
     return 0;
   }

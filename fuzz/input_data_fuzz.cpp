@@ -9,50 +9,17 @@
 
 #include "platform/run_time_error.h"
 #include "project/input_data_file.h"
+#include "project_fields.h"
 
 namespace {
 
 using kovril::ProjectInputs;
+using kovril::fuzz::same;
+using kovril::fuzz::without_blanks_at_value_ends;
 
 ProjectInputs read(std::string bytes, const ProjectInputs& current) {
   kovril::TextInput file(std::move(bytes));
   return kovril::read_input_data(file, current);
-}
-
-// The fields held as values (items 6 to 28 but the curve count).
-constexpr std::string ProjectInputs::*value_items[] = {
-    &ProjectInputs::report_file,           &ProjectInputs::drainage_area,
-    &ProjectInputs::overland_length,       &ProjectInputs::overland_slope,
-    &ProjectInputs::channel_length,        &ProjectInputs::channel_slope,
-    &ProjectInputs::channel_width,         &ProjectInputs::channel_depth,
-    &ProjectInputs::mannings_n,            &ProjectInputs::pre_runoff_coefficient,
-    &ProjectInputs::post_runoff_coefficient, &ProjectInputs::hydrograph_file,
-    &ProjectInputs::time_of_concentration, &ProjectInputs::max_release_rate,
-    &ProjectInputs::stage_storage_file,    &ProjectInputs::stage_discharge_file,
-};
-
-ProjectInputs without_blanks_at_value_ends(ProjectInputs in) {
-  for (auto item : value_items) in.*item = kovril::trim(in.*item);
-  for (std::string& name : in.id_curve_files) name = kovril::trim(name);
-  return in;
-}
-
-bool same_rows(const kovril::AreaTable& a, const kovril::AreaTable& b) {
-  if (a.row_count != b.row_count) return false;
-  for (int k = 1; k <= kovril::max_area_rows; ++k) {
-    const kovril::AreaRow &x = a.row(k), &y = b.row(k);
-    if (x.description != y.description || x.area != y.area || x.c != y.c) return false;
-  }
-  return true;
-}
-
-bool same(const ProjectInputs& a, const ProjectInputs& b) {
-  for (auto item : value_items)
-    if (a.*item != b.*item) return false;
-  return a.job_description == b.job_description && a.id_curve_files == b.id_curve_files &&
-         a.id_curve_file_count == b.id_curve_file_count && a.printout_interval == b.printout_interval &&
-         a.graphics_display == b.graphics_display && a.max_release_rate_value == b.max_release_rate_value &&
-         same_rows(a.pre_areas, b.pre_areas) && same_rows(a.post_areas, b.post_areas);
 }
 
 // What the first reading replaces: text in every row, so that a row the

@@ -22,6 +22,7 @@ for target in build-fuzz/fuzz/*_fuzz; do
   case "$name" in
     id_curve_fuzz) run "$name" tests/data/id_*.txt ;;
     input_data_fuzz) run "$name" tests/data/files_print_project.inp ;;
+    project_round_trip_fuzz) run "$name" tests/data/files_print_project.inp ;;
     basin_files_fuzz) run "$name" tests/data/routing_*.txt ;;
     *) run "$name" tests/data/files_id_curve.txt ;;
   esac

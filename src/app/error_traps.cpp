@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "app/program.h"
@@ -11,8 +13,12 @@ namespace {
 constexpr int box_fg = colour::black;
 constexpr int box_bg = colour::red;
 
+// The last column a box text may take: a longer one would run into the
+// frame and on to the next row.
+constexpr int last_column = 79;
+
 // Writes the pieces one after the other from (row, column), each in its
-// foreground colour on red.
+// foreground colour on red, cut at the last column.
 struct Piece {
   std::string text;
   int fg;
@@ -20,9 +26,21 @@ struct Piece {
 void write_pieces(Console& console, int row, int column, std::initializer_list<Piece> pieces) {
   console.locate(row, column);
   for (const Piece& piece : pieces) {
+    const auto room = static_cast<std::size_t>(std::max(0, last_column + 1 - column));
+    const std::string text = piece.text.substr(0, room);
     console.color(piece.fg, box_bg);
-    console.print(piece.text);
+    console.print(text);
+    column += static_cast<int>(text.size());
   }
+}
+
+// A file name that leaves `others` characters of its row's text from column
+// 15 to the last column: shortened from the left, "..." standing for what
+// was cut, so that its end (the file's own name) still shows.
+std::string fitted_name(const std::string& name, std::size_t others) {
+  const std::size_t room = static_cast<std::size_t>(last_column - 15 + 1) - others;
+  if (name.size() <= room) return name;
+  return "..." + name.substr(name.size() - (room - 3));
 }
 
 void open_error_box(Context& ctx) {
@@ -42,6 +60,10 @@ void general_report(Context& ctx, ErrorCode code) {
   write_pieces(console, 22, 15, {{"Check all input/output file data.", colour::light_grey}});
 }
 
+constexpr const char* cannot_access_text = "Cannot access ";
+constexpr const char* not_found_text = " not found!";
+constexpr const char* corrupted_text = " appears to be corrupted!";
+
 // What the file trap says on its two lines about a code; `name` is the
 // file's name, shown in white.
 void file_access_report(Context& ctx, ErrorCode code) {
@@ -52,11 +74,15 @@ void file_access_report(Context& ctx, ErrorCode code) {
   const auto cannot_access = [&](const char* what) {
     write_pieces(console, 21, 15, {{what, colour::light_grey}});
     write_pieces(console, 22, 15,
-                 {{"Cannot access ", colour::light_grey}, {name, colour::white}, {".", colour::light_grey}});
+                 {{cannot_access_text, colour::light_grey},
+                  {fitted_name(name, std::strlen(cannot_access_text) + 1), colour::white},
+                  {".", colour::light_grey}});
   };
   switch (code) {
     case ErrorCode::FileNotFound:
-      write_pieces(console, 21, 15, {{name, colour::white}, {" not found!", colour::light_grey}});
+      write_pieces(console, 21, 15,
+                   {{fitted_name(name, std::strlen(not_found_text)), colour::white},
+                    {not_found_text, colour::light_grey}});
       write_pieces(console, 22, 15, {{"Check input filename for typing errors.", colour::light_grey}});
       break;
     case ErrorCode::DeviceIoError:
@@ -77,8 +103,13 @@ void file_access_report(Context& ctx, ErrorCode code) {
     case ErrorCode::PathNotFound:
       cannot_access("Path not found!");
       break;
+    case ErrorCode::DiskFull:
+      cannot_access("Disk full!");
+      break;
     default:
-      write_pieces(console, 21, 15, {{name, colour::white}, {" appears to be corrupted!", colour::light_grey}});
+      write_pieces(console, 21, 15,
+                   {{fitted_name(name, std::strlen(corrupted_text)), colour::white},
+                    {corrupted_text, colour::light_grey}});
       write_pieces(console, 22, 15,
                    {{"Check for bad data or blank lines at end of file.", colour::light_grey}});
       break;

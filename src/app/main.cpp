@@ -5,6 +5,8 @@
 #include <exception>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app/program.h"
 #include "platform/terminal/terminal.h"
 
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SystemClock clock;
-  SpoolerPrinter printer;
+  SpoolerPrinter printer("lp", STDIN_FILENO);
   Platform platform{console, graphics, *terminal, *terminal, *terminal, printer, clock};
   Program program(platform);
   try {

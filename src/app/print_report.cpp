@@ -47,7 +47,7 @@ void print_report_file(Program& program) {
 
   const std::string name = report_file_name(ctx.inputs);
   // One more form feed ejects the last page.
-  const std::string job = InputFile::open(name).rest() + '\f';
+  const std::string job = InputFile::open(name, InputFile::any_size).rest() + '\f';
   const PrintOutcome outcome = ctx.platform.printer.print(job, name);
   if (!outcome.succeeded) {
     show_error_output(console, outcome.error_output);

@@ -15,7 +15,7 @@ namespace kovril {
 namespace {
 
 std::string file_bytes(const std::string& path) {
-  InputFile file = InputFile::open(path);
+  InputFile file = InputFile::open(path, InputFile::any_size);
   return file.rest();
 }
 

@@ -16,6 +16,10 @@ std::size_t minute_of(float duration) { return static_cast<std::size_t>(std::nea
 
 IdCurve read_id_curve(const std::string& name) {
   TextInput file = TextInput::open(name);
+  return parse_id_curve(file);
+}
+
+IdCurve parse_id_curve(TextInput& file) {
   IdCurve curve;
   curve.description = file.read_line();
   int i = 1;

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "project/text_input.h"
+
 
 namespace kovril {
 
@@ -23,6 +25,8 @@ struct IdCurve {
 // intensity pairs. A file with more than 500 pairs or a duration outside 0 to
 // 500 minutes is refused as corrupted; every failure is a FileError.
 IdCurve read_id_curve(const std::string& name);
+// The same from a file already read (the fuzz target's bytes).
+IdCurve parse_id_curve(TextInput& file);
 
 // The intensity (in/hr) at duration `t` (min), interpolated on the first
 // interval whose upper duration is at least `t`; below the second duration

@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
+#include "platform/file_support.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <strings.h>
@@ -47,12 +50,47 @@ ErrorCode error_code_for_errno(int err) {
   }
 }
 
-namespace {
+namespace file_support {
 
 bool exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void raise_open_error(const std::string& path, int err) {
+  if (err == ENOENT && !exists(folder_of(path))) raise(ErrorCode::PathNotFound);
+  raise(error_code_for_errno(err));
+}
+
+void raise_errno() { raise(error_code_for_errno(errno)); }
+
+void write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raise_errno();
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void check_name(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) raise(ErrorCode::BadFileName);
+}
+
+}  // namespace file_support
+
+using namespace file_support;
+
+namespace {
 
 // The entry of `folder` named `part` without regard to case; the first in
 // name order when several differ only in case.
@@ -99,186 +137,50 @@ std::string resolve_file_name(const std::string& name) {
 
 namespace {
 
-std::string folder_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
 
-// A missing file in a missing folder is a path that is not found.
-[[noreturn]] void raise_open_error(const std::string& path, int err) {
-  if (err == ENOENT && !exists(folder_of(path))) raise(ErrorCode::PathNotFound);
-  raise(error_code_for_errno(err));
-}
+}  // namespace
 
-[[noreturn]] void raise_errno() { raise(error_code_for_errno(errno)); }
-
-void write_all(int fd, std::string_view bytes) {
+InputFile InputFile::open(const std::string& name, std::size_t size_limit) {
+  check_name(name);
+  const std::string path = resolve_file_name(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) raise_open_error(path, errno);
+  const FdCloser closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) raise_errno();
+  if (S_ISDIR(st.st_mode)) raise(ErrorCode::PathFileAccessError);
+  if (!S_ISREG(st.st_mode))
+    throw FileError(ErrorCode::PathFileAccessError, name, 0, "not a regular file (a device or a FIFO)");
+  const auto too_large = [&] {
+    throw FileError(ErrorCode::InputPastEnd, name, 0,
+                    "larger than " + std::to_string(size_limit) + " bytes, more than any file of its kind");
+  };
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size > size_limit) too_large();
+  // The file may still grow while it is read: one byte past the limit is
+  // read at most, to find that out.
+  const std::size_t most = size_limit == any_size ? any_size : size_limit + 1;
+  std::string bytes(size + 1, '\0');
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done >= most) too_large();
+      bytes.resize(std::min(most, done + std::max<std::size_t>(done, 8192)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       raise_errno();
     }
+    if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-}
-
-void check_name(const std::string& name) {
-  // DOS refuses an empty name and a name with a NUL in it as a bad file name.
-  if (name.empty() || name.find('\0') != std::string::npos) raise(ErrorCode::BadFileName);
-}
-}  // namespace
-
-InputFile InputFile::open(const std::string& name) {
-  check_name(name);
-  const std::string path = resolve_file_name(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raise_open_error(path, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    raise(ErrorCode::PathFileAccessError);
-  }
-  std::string bytes;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      raise(error_code_for_errno(err));
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  bytes.resize(done);
   return InputFile(std::move(bytes));
-}
-
-OutputFile OutputFile::open_with(const std::string& name, int flags) {
-  check_name(name);
-  const std::string path = resolve_file_name(name);
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) raise_open_error(path, errno);
-  return OutputFile(fd);
-}
-
-OutputFile OutputFile::create(const std::string& name) {
-  return open_with(name, O_CREAT | O_TRUNC);
-}
-
-OutputFile OutputFile::append(const std::string& name) {
-  return open_with(name, O_CREAT | O_APPEND);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(other.fd_), buffer_(std::move(other.buffer_)) {
-  other.fd_ = -1;
-}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    buffer_ = std::move(other.buffer_);
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-OutputFile::~OutputFile() {
-  if (fd_ < 0) return;
-  // Unwinding after an error: what was written so far stays in the file.
-  try {
-    flush();
-  } catch (const RunTimeError&) {
-  }
-  ::close(fd_);
-}
-
-void OutputFile::flush() {
-  const std::string bytes = std::move(buffer_);
-  buffer_.clear();
-  write_all(fd_, bytes);
-}
-
-void OutputFile::write(std::string_view bytes) {
-  if (fd_ < 0) raise(ErrorCode::BadFileNameOrNumber);
-  buffer_.append(bytes);
-  if (buffer_.size() >= 8192) flush();
-}
-
-void OutputFile::close() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  try {
-    flush();
-  } catch (const RunTimeError&) {
-    ::close(fd);
-    fd_ = -1;
-    throw;
-  }
-  fd_ = -1;
-  if (::close(fd) != 0) raise_errno();
-}
-
-}  // namespace kovril
-
-namespace kovril {
-
-void replace_file(const std::string& name, std::string_view bytes) {
-  check_name(name);
-  std::string path = resolve_file_name(name);
-  // Under a linked name the file the link names is replaced; the link stays.
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* target = ::realpath(path.c_str(), nullptr)) {
-      path = target;
-      std::free(target);
-    }
-  }
-  struct stat old {};
-  const bool existing = ::stat(path.c_str(), &old) == 0;
-  if (existing && S_ISDIR(old.st_mode)) raise(ErrorCode::PathFileAccessError);
-  if (existing && !S_ISREG(old.st_mode)) {
-    OutputFile device = OutputFile::create(path);
-    device.write(bytes);
-    device.close();
-    return;
-  }
-
-  std::string temp = folder_of(path) + "/.kovril-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) raise_open_error(path, errno);
-  bool closed = false;
-  try {
-    // A new file gets the usual permissions, a replaced one keeps its own.
-    mode_t mode = 0;
-    if (existing) {
-      mode = old.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) raise_errno();
-    write_all(fd, bytes);
-    if (::fsync(fd) != 0) raise_errno();
-    closed = true;
-    if (::close(fd) != 0) raise_errno();
-  } catch (...) {
-    if (!closed) ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    raise(error_code_for_errno(err));
-  }
 }
 
 }  // namespace kovril

@@ -3,6 +3,7 @@
 // close themselves when they go out of scope, so a run-time error that unwinds
 // an operation closes every file it had open.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,16 +21,27 @@ ErrorCode error_code_for_errno(int err);
 std::string resolve_file_name(const std::string& name);
 
 // Writes `bytes` as the whole new content of the file `name` so that a
-// failure leaves the old file as it was: the bytes go to a temporary file in
-// the same folder, are flushed to the disk, and the temporary file is then
-// renamed over the old one. A name that is not a regular file (a device) is
-// written directly; under a symbolic link the file it names is replaced.
+// failure leaves the old file as it was (OutputFile::create and close).
 void replace_file(const std::string& name, std::string_view bytes);
+
+// For a handler of a signal that ends the program: removes the temporary
+// files of the OutputFiles still open. Only async-signal-safe calls.
+void remove_temporary_files() noexcept;
 
 // A file opened for reading; its bytes are read at opening.
 class InputFile {
  public:
-  static InputFile open(const std::string& name);
+  // The largest file a reader of the program's own files takes; the largest
+  // of them that makes sense is a few kilobytes.
+  static constexpr std::size_t input_size_limit = 1 << 20;
+  // For the files the program wrote itself (a report to print).
+  static constexpr std::size_t any_size = static_cast<std::size_t>(-1);
+
+  // Opened without waiting for a writer (a FIFO would wait for ever), and
+  // only a regular file: anything else is refused as a folder is (75). A file
+  // larger than `size_limit` is refused as corrupted (62) before it is read.
+  // Both refusals are FileErrors that say why.
+  static InputFile open(const std::string& name, std::size_t size_limit = input_size_limit);
 
   bool at_end() const { return pos_ >= bytes_.size(); }
   // The next byte, or -1 at the end.
@@ -37,6 +49,7 @@ class InputFile {
   int get() { return at_end() ? -1 : static_cast<unsigned char>(bytes_[pos_++]); }
   // The bytes not read yet.
   std::string rest() const { return bytes_.substr(pos_); }
+  std::string take_rest() && { return std::move(bytes_).substr(pos_); }
 
  private:
   explicit InputFile(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -44,7 +57,17 @@ class InputFile {
   std::size_t pos_ = 0;
 };
 
-// A file opened for writing, created anew or added to at its end.
+// A file opened for writing, created anew or added to at its end. Until it
+// is closed the bytes go to a temporary file in the same folder (one added
+// to starts as a copy of the old file), which then takes the file's place,
+// so that the old file stays whole until the new one is: a failing write,
+// flush or close removes the temporary file and leaves the old file as it
+// was. Closing by going out of scope (a run stopped by another error) puts
+// what was written in place as close() does. A replaced file keeps its
+// permissions, owner and group; a file the user may not write, or whose
+// owner or group could not be kept, is refused (70). A name that is not a
+// regular file (a device) is written directly; under a symbolic link the
+// file it names is replaced.
 class OutputFile {
  public:
   static OutputFile create(const std::string& name);
@@ -63,16 +86,24 @@ class OutputFile {
     write(text);
     write("\r\n");
   }
-  // Closes the file, reporting a failure to write what was buffered.
+  // Writes what is buffered to the disk and puts the file in place,
+  // reporting a failure.
   void close();
 
  private:
-  static OutputFile open_with(const std::string& name, int flags);
-  explicit OutputFile(int fd) : fd_(fd) {}
+  static OutputFile open_with(const std::string& name, bool append);
   void flush();
+  void finish();
+  void finish_quietly() noexcept;
+  void discard() noexcept;
+  void remove_temporary() noexcept;
 
   int fd_ = -1;
   std::string buffer_;
+  std::string path_;            // the file written or replaced
+  std::string temporary_path_;  // empty for a device, written directly
+  int temporary_ = -1;          // the name's slot in the signal handler's list
+  bool failed_ = false;         // a write failed: nothing may take the file's place
 };
 
 }  // namespace kovril

@@ -11,20 +11,49 @@ namespace {
 
 constexpr char ctrl_z = '\x1A';
 
-std::string up_to_ctrl_z(std::string bytes) {
-  const auto end = bytes.find(ctrl_z);
-  if (end != std::string::npos) bytes.resize(end);
+std::string without_final_ctrl_z(std::string bytes) {
+  if (!bytes.empty() && bytes.back() == ctrl_z) bytes.pop_back();
   return bytes;
 }
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Sign, digits with at most one point (at least one digit), and an optional
+// exponent: E or D in either case, a sign and at least one digit.
+bool is_decimal_number(std::string_view text) {
+  std::size_t i = 0;
+  const auto skip_sign = [&] {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  };
+  const auto skip_digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    return i - start;
+  };
+  skip_sign();
+  std::size_t digits = skip_digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits += skip_digits();
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    ++i;
+    skip_sign();
+    if (skip_digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
 }  // namespace
 
 TextInput::TextInput(std::string bytes, std::string name)
-    : bytes_(up_to_ctrl_z(std::move(bytes))), name_(std::move(name)) {}
+    : bytes_(without_final_ctrl_z(std::move(bytes))), name_(std::move(name)) {}
 
-TextInput::TextInput(InputFile file, std::string name) : bytes_(up_to_ctrl_z(file.rest())), name_(std::move(name)) {}
+TextInput::TextInput(InputFile file, std::string name)
+    : bytes_(without_final_ctrl_z(std::move(file).take_rest())), name_(std::move(name)) {}
 
 TextInput TextInput::open(const std::string& name) {
   try {
@@ -86,7 +115,10 @@ double TextInput::read_number() {
   while (!at_end() && peek() != ',' && !is_blank(peek()) && !at_line_end()) ++pos_;
   number_start_ = start;
   number_end_ = pos_;
-  const double value = text_value(std::string_view(bytes_).substr(start, pos_ - start));
+  const std::string_view text = std::string_view(bytes_).substr(start, pos_ - start);
+  if (text.empty()) corrupted("a number is missing before the comma");
+  if (!is_decimal_number(text)) corrupted("'" + std::string(text) + "' is not a number");
+  const double value = text_value(text);
 
   // The delimiter after the number, past any blanks, belongs to it.
   std::size_t after = pos_;

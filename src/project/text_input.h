@@ -3,8 +3,10 @@
 // separated by commas, blanks or line ends.
 //
 // Lines end in CR LF; a lone LF (a file made on today's systems) or a lone CR
-// ends a line too. A Ctrl-Z (character 26) is the end of the file, as DOS
-// editors wrote one at the end. Reading past the end raises InputPastEnd (62).
+// ends a line too. A Ctrl-Z (character 26) as the very last byte is the end
+// of the file, as DOS editors wrote one there; anywhere else it is a
+// character like any other (a field may hold one). Reading past the end
+// raises InputPastEnd (62).
 //
 // A file opened by name reports every failure as a FileError that names the
 // file and the line: opening it with the reason of the system, a read past
@@ -35,8 +37,10 @@ class TextInput {
 
   // A number: blanks and line ends before it are skipped; it ends at a comma,
   // a blank or a line end. A comma or line end directly after it (blanks
-  // allowed between) is consumed with it; its value is the text value of its
-  // characters. Blanks with nothing but the end of the file after them are
+  // allowed between) is consumed with it. Its characters must be wholly a
+  // decimal number (a sign, digits with at most one point, an exponent of
+  // E or D, a sign and digits), or the file is corrupted; its value is their
+  // text value. Blanks with nothing but the end of the file after them are
   // left unread, so a later read finds the file ended.
   double read_number();
   // A number rounded to single precision; one beyond its range (Overflow, 6)

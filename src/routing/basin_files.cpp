@@ -9,9 +9,8 @@ namespace kovril {
 
 namespace {
 
-// Reads the pairs of `name` into the two arrays; returns how many.
-int read_points(const std::string& name, PointArray& first, PointArray& second) {
-  TextInput file = TextInput::open(name);
+// Reads the pairs of `file` into the two arrays; returns how many.
+int read_points(TextInput& file, PointArray& first, PointArray& second) {
   int k = 1;
   while (!file.at_end()) {
     if (k > max_basin_points) file.corrupted("more than 100 points");
@@ -37,21 +36,37 @@ float slope_of(const PointArray& keys, const PointArray& values, std::size_t j) 
   return single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
 }
 
+template <typename Table>
+void read_named(const std::string& name, Table& table, void (*read)(TextInput&, Table&)) {
+  TextInput file = TextInput::open(name);
+  read(file, table);
+}
+
 }  // namespace
 
-void read_hydrograph_file(const std::string& name, Hydrograph& h) {
-  h.count = read_points(name, h.time, h.flow);
+void parse_hydrograph_file(TextInput& file, Hydrograph& h) {
+  h.count = read_points(file, h.time, h.flow);
   h.start_time = h.time[1];
   h.end_time = h.time[static_cast<std::size_t>(h.count)];
   h.end_flow = h.flow[static_cast<std::size_t>(h.count)];
 }
 
+void parse_stage_storage_file(TextInput& file, StageStorageCurve& curve) {
+  curve.count = read_points(file, curve.stage, curve.storage);
+}
+
+void parse_stage_discharge_file(TextInput& file, StageDischargeCurve& curve) {
+  curve.count = read_points(file, curve.stage, curve.discharge);
+}
+
+void read_hydrograph_file(const std::string& name, Hydrograph& h) { read_named(name, h, parse_hydrograph_file); }
+
 void read_stage_storage_file(const std::string& name, StageStorageCurve& curve) {
-  curve.count = read_points(name, curve.stage, curve.storage);
+  read_named(name, curve, parse_stage_storage_file);
 }
 
 void read_stage_discharge_file(const std::string& name, StageDischargeCurve& curve) {
-  curve.count = read_points(name, curve.stage, curve.discharge);
+  read_named(name, curve, parse_stage_discharge_file);
 }
 
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {

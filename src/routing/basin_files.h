@@ -7,6 +7,7 @@
 #include <string>
 
 #include "project/numbers.h"
+#include "project/text_input.h"
 
 namespace kovril {
 
@@ -42,6 +43,10 @@ struct StageDischargeCurve {
 void read_hydrograph_file(const std::string& name, Hydrograph& hydrograph);
 void read_stage_storage_file(const std::string& name, StageStorageCurve& curve);
 void read_stage_discharge_file(const std::string& name, StageDischargeCurve& curve);
+// The same from a file already read (the fuzz target's bytes).
+void parse_hydrograph_file(TextInput& file, Hydrograph& hydrograph);
+void parse_stage_storage_file(TextInput& file, StageStorageCurve& curve);
+void parse_stage_discharge_file(TextInput& file, StageDischargeCurve& curve);
 
 // The value at `x` on the line through the first interval whose upper key is
 // at least `x`: below the second key the first interval is extended, above

@@ -15,6 +15,7 @@
 
 #include "app/program_fixture.h"
 #include "app/screens.h"
+#include "support/file_size_limit.h"
 #include "project/input_data_file.h"
 
 namespace kovril::test {
@@ -277,29 +278,6 @@ TEST_F(InputFileTest, EscAtThePromptKeepsTheNameOfferedLastAndItsFile) {
   EXPECT_EQ(read_bytes("PROJ.INP"), "kept\r\n");
 }
 
-// Limits the size of files the process may write, for one save, so that the
-// save fails after part of the file is written. It applies to root as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_limit_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_limit_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_limit_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_limit_{};
-  void (*old_handler_)(int) = nullptr;
-};
-
 struct FailureCase {
   const char* name;
   Key menu_key;
@@ -380,16 +358,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"BAD.INP", 15}, {" appears to be corrupted!", 7}}, check_for_bad_data()},
         FailureCase{"LoadOfAFolder", key_l, "sub", {}, {{"Path/File access error!", 7}}, cannot_access("SUB"),
                     make_folder("SUB")},
+        FailureCase{"LoadOfAFifo", key_l, "fifo.inp", {}, {{"Path/File access error!", 7}}, cannot_access("FIFO.INP"),
+                    [](Program&) { ::mkfifo("FIFO.INP", 0600); }},
+        FailureCase{"LoadOfADevice", key_l, "/dev/zero", {}, {{"Path/File access error!", 7}},
+                    cannot_access("/DEV/ZERO")},
+        FailureCase{"LoadOfAFileFarTooLarge", key_l, "large.inp",
+                    {{"LARGE.INP", other_project_file() + std::string(InputFile::input_size_limit, ' ')}},
+                    {{"LARGE.INP", 15}, {" appears to be corrupted!", 7}}, check_for_bad_data()},
         FailureCase{"SaveIntoAMissingFolder", key_s, "nodir/proj.inp", {{"PROJ.INP", old_file}},
                     {{"Path not found!", 7}}, cannot_access("NODIR/PROJ.INP")},
         FailureCase{"SaveThroughARegularFile", key_s, "file.txt/proj.inp", {{"FILE.TXT", old_file}},
                     {{"Path not found!", 7}}, cannot_access("FILE.TXT/PROJ.INP")},
         FailureCase{"SaveOntoAFolder", key_s, "sub", {}, {{"Path/File access error!", 7}}, cannot_access("SUB"),
                     make_folder("SUB")},
-        FailureCase{"SaveToAFullDisk", key_s, "/dev/full", {{"PROJ.INP", old_file}},
-                    {{"/DEV/FULL", 15}, {" appears to be corrupted!", 7}}, check_for_bad_data()},
-        FailureCase{"SaveThatFailsHalfWay", key_s, "proj.inp", {{"PROJ.INP", old_file}},
-                    {{"PROJ.INP", 15}, {" appears to be corrupted!", 7}}, check_for_bad_data(),
+        FailureCase{"SaveToAFullDisk", key_s, "/dev/full", {{"PROJ.INP", old_file}}, {{"Disk full!", 7}},
+                    cannot_access("/DEV/FULL")},
+        FailureCase{"SaveThatFailsHalfWay", key_s, "proj.inp", {{"PROJ.INP", old_file}}, {{"Disk full!", 7}},
+                    cannot_access("PROJ.INP"),
                     [](Program& p) {
                       p.actions.save = [](Program& q) {
                         const FileSizeLimit limit(64);
@@ -397,6 +382,54 @@ INSTANTIATE_TEST_SUITE_P(
                       };
                     }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A long name is shortened from the left so that the box's texts end at
+// column 79: the frame and the rows below stay whole, on this screen and on
+// the ones after it.
+TEST_F(InputFileTest, ALongFileNameInTheErrorBoxLeavesTheFrameWhole) {
+  const std::string long_name = std::string(44, 'L') + ".INP";             // 48 characters
+  const std::string long_path = "NODIR/" + std::string(42, 'P') + ".INP";  // 52
+  write_bytes("S.INP", "");
+  write_bytes(long_name, "");
+  fake.press({enter});
+  const std::size_t short_box = prompt(key_l, "s.inp");
+  fake.press({space});
+  const std::size_t long_box = prompt(key_l, long_name);
+  fake.press({space});
+  const std::size_t path_box = prompt(key_s, long_path);
+  fake.press({space, esc});
+  run();
+
+  const Console& reference = screen_before_key(short_box);
+  struct Case {
+    std::size_t box;
+    std::string row21, row22;  // columns 15 to 79
+  };
+  const Case cases[] = {
+      {long_box, "..." + long_name.substr(11) + " appears to be corrupted!",
+       padded("Check for bad data or blank lines at end of file.", 64) + "\xB3"},
+      {path_box, padded("Path not found!", 64) + "\xB3", "Cannot access ..." + long_path.substr(5) + "."},
+  };
+  for (const Case& c : cases) {
+    const Console& box = screen_before_key(c.box);
+    EXPECT_EQ(text_at(box, 21, 15, 65), c.row21) << dump(box);
+    EXPECT_EQ(text_at(box, 22, 15, 65), c.row22);
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const bool text_cell = (row == 21 || row == 22) && column >= 15 && column <= 79;
+        if (text_cell) continue;
+        EXPECT_EQ(box.at(row, column), reference.at(row, column)) << "row " << row << " column " << column;
+      }
+    }
+    // The menu after the key is drawn on a whole frame.
+    const Console& menu = screen_before_key(c.box + 1);
+    EXPECT_EQ(highlighted_item(menu), highlighted_item(screen_before_key(short_box + 1))) << dump(menu);
+    for (int row = 2; row <= 24; ++row) {
+      EXPECT_EQ(menu.at(row, 1), reference.at(row, 1)) << "row " << row;
+      EXPECT_EQ(menu.at(row, 80), reference.at(row, 80)) << "row " << row;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kovril::test

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <thread>
 
 #include "app/program_fixture.h"
 
@@ -205,6 +210,7 @@ class StandInSpoolerTest : public PrintReportTest {
  protected:
   void SetUp() override {
     PrintReportTest::SetUp();
+    ::alarm(30);  // a print that never ends ends the test program
     fs::create_directory(folder.path() / "bin");
     const char* path = std::getenv("PATH");
     old_path_ = path ? std::optional<std::string>(path) : std::nullopt;
@@ -212,6 +218,7 @@ class StandInSpoolerTest : public PrintReportTest {
     ::setenv("PATH", new_path.c_str(), 1);
   }
   void TearDown() override {
+    ::alarm(0);
     if (old_path_) ::setenv("PATH", old_path_->c_str(), 1);
     else ::unsetenv("PATH");
     PrintReportTest::TearDown();
@@ -312,6 +319,21 @@ TEST_F(StandInSpoolerTest, ACommandThatCannotBeStartedIsNotStarted) {
   EXPECT_FALSE(outcome.succeeded);
 }
 
+// The whole program printing the report through `spooler`, which fails:
+// the box of error 25 under the spooler's error line, then the menu on the
+// print item.
+void expect_failed_print(Printer& spooler, const std::string& error_line) {
+  Session s(&spooler);
+  s.report_exists(padded("REPORT.TXT"));
+  const std::size_t box_key = s.choose_print();
+  s.fake.press({space, esc});
+  s.run();
+  const Console& box = s.screen_before_key(box_key);
+  EXPECT_EQ(text_at(box, 3, 2, 78), padded(error_line, 78)) << dump(box);
+  EXPECT_EQ(text_at(box, 21, 3, 40), "E R R O R : A run-time error [code: 25 ]");
+  EXPECT_EQ(highlighted_item(s.screen_before_key(box_key + 1)), 6);
+}
+
 TEST_F(StandInSpoolerTest, TheProgramPrintsThroughTheSpoolerAndReportsItsFailure) {
   const std::string report = report_fixture();
   write_bytes("REPORT.TXT", report);
@@ -334,16 +356,136 @@ TEST_F(StandInSpoolerTest, TheProgramPrintsThroughTheSpoolerAndReportsItsFailure
         "echo '" + no_destination + "' >&2\n"
         "exit 1\n");
     SpoolerPrinter spooler;
-    Session s(&spooler);
-    s.report_exists(padded("REPORT.TXT"));
-    const std::size_t box_key = s.choose_print();
-    s.fake.press({space, esc});
-    s.run();
-    const Console& box = s.screen_before_key(box_key);
-    EXPECT_EQ(text_at(box, 3, 2, 78), padded(no_destination, 78)) << dump(box);
-    EXPECT_EQ(text_at(box, 21, 3, 40), "E R R O R : A run-time error [code: 25 ]");
-    EXPECT_EQ(highlighted_item(s.screen_before_key(box_key + 1)), 6);
+    expect_failed_print(spooler, no_destination);
   }
+}
+
+// The terminal's input as the spooler printer sees it: a pipe the test
+// types into.
+struct TypedKeys {
+  TypedKeys() { EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0); }
+  ~TypedKeys() {
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+  void type(std::string_view bytes) { EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  int fd() const { return fds[0]; }
+  // What is still waiting to be read.
+  std::string waiting() const {
+    std::string out;
+    pollfd ready{fds[0], POLLIN, 0};
+    char chunk[256];
+    while (::poll(&ready, 1, 0) > 0) {
+      const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+      if (n <= 0) break;
+      out.append(chunk, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  int fds[2] = {-1, -1};
+};
+
+// Whether process `pid` is gone (or a zombie waiting for its parent).
+bool gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && line.substr(close + 2, 1) == "Z";
+}
+
+pid_t pid_in(const fs::path& file) {
+  std::ifstream in(file);
+  pid_t pid = 0;
+  in >> pid;
+  return pid;
+}
+
+// Waits up to two seconds for the process to go.
+bool goes(pid_t pid) {
+  for (int i = 0; i < 200 && !gone(pid); ++i) ::usleep(10000);
+  return gone(pid);
+}
+
+// A spooler that never ends, or whose child keeps its error output, gives
+// the user back the program: the print is over when the spooler process
+// ends, and ESC ends the spooler and whatever it started.
+TEST_F(StandInSpoolerTest, ASpoolerThatDoesNotEndIsEndedByEscWithItsGroup) {
+  install_lp(
+      "echo 'lp: waiting for the printer' >&2\n"
+      "sleep 1000 & echo $! > \"$here/child\"\n"
+      "exec sleep 1000\n");
+  struct Case {
+    const char* what;
+    std::string typed;  // all at once, while the spooler runs
+  };
+  const Case cases[] = {{"ESC alone", "\x1B"}, {"ESC after other keys and an arrow", "\r\x1B[Ax\x1B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypedKeys keys;
+    std::thread typist([&] {
+      ::usleep(200000);
+      keys.type(c.typed);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const PrintOutcome outcome = SpoolerPrinter("lp", keys.fd()).print(std::string(1 << 20, 'J'), "REPORT.TXT");
+    typist.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(outcome.started);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.error_output, "lp: waiting for the printer\n");
+    EXPECT_TRUE(goes(pid_in(folder.path() / "child"))) << "the spooler's child is still running";
+    EXPECT_EQ(keys.waiting(), "");  // the keys typed meanwhile are dropped
+  }
+}
+
+TEST_F(StandInSpoolerTest, KeysOtherThanEscAreDroppedAndTheSpoolerFinishes) {
+  install_lp("sleep 0.3\ncat > \"$here/job\"\n");
+  TypedKeys keys;
+  keys.type("\r\r\x1B[B\x1BOP");  // ENTER twice, Down and F1
+  const PrintOutcome outcome = SpoolerPrinter("lp", keys.fd()).print("page\f", "REPORT.TXT");
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(job(), "page\f");
+  EXPECT_EQ(keys.waiting(), "");
+}
+
+TEST_F(StandInSpoolerTest, ASpoolerThatLeavesAChildHoldingItsErrorOutputIsDoneWhenItEnds) {
+  install_lp(
+      "cat > \"$here/job\"\n"
+      "echo 'request id is KOVRIL-2' >&2\n"
+      "sleep 1000 & echo $! > \"$here/child\"\n"
+      "exit 0\n");
+  const auto start = std::chrono::steady_clock::now();
+  const PrintOutcome outcome = SpoolerPrinter().print("page\f", "REPORT.TXT");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(outcome.error_output, "request id is KOVRIL-2\n");
+  EXPECT_EQ(job(), "page\f");
+  ::kill(pid_in(folder.path() / "child"), SIGKILL);
+}
+
+// With SIGCHLD ignored the system reaps the spooler itself, so its end
+// cannot be learnt: not a print that succeeded.
+TEST_F(StandInSpoolerTest, ASpoolerWhoseEndCannotBeWaitedForHasFailed) {
+  install_lp(keeps_the_job);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGCHLD, &ignore, &before);
+  const PrintOutcome outcome = SpoolerPrinter().print("page\f", "REPORT.TXT");
+  ::sigaction(SIGCHLD, &before, nullptr);
+  EXPECT_TRUE(outcome.started);
+  EXPECT_FALSE(outcome.succeeded);
+}
+
+// The whole program: ESC on the printing status line brings back the menu
+// through the error box of a failed print.
+TEST_F(StandInSpoolerTest, EscWhilePrintingReportsTheFailedPrint) {
+  write_bytes("REPORT.TXT", report_fixture());
+  install_lp("echo 'lp: stuck' >&2\nexec sleep 1000\n");
+  TypedKeys keys;
+  keys.type("\x1B");
+  SpoolerPrinter spooler("lp", keys.fd());
+  expect_failed_print(spooler, "lp: stuck");
 }
 
 }  // namespace

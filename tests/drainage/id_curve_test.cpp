@@ -156,6 +156,8 @@ TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
   write_bytes("no_intensity.id", "TEST\r\n4, 8\r\n8\r\n");
   write_bytes("empty.id", "");
   write_bytes("huge.id", "TEST\r\n4, 1E39\r\n");
+  write_bytes("word.id", "TEST\r\n5, 7.2\r\n10, five\r\n15, 4\r\n");
+  write_bytes("word_duration.id", "TEST\r\nten, 5\r\n");
 
   ASSERT_EQ(read("pairs_500.id"), std::nullopt);
   EXPECT_EQ(curve.pair_count, 500);
@@ -175,6 +177,8 @@ TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
       {"no_intensity.id", "no_intensity.id: line 3: the file ends where a number was expected"},
       {"empty.id", "empty.id: line 1: the file ends where a line was expected"},
       {"huge.id", "huge.id: line 2: '1E39' is too large a number"},
+      {"word.id", "word.id: line 3: 'five' is not a number"},
+      {"word_duration.id", "word_duration.id: line 2: 'ten' is not a number"},
   };
   for (const auto& [name, expected_error] : cases) {
     SCOPED_TRACE(name);

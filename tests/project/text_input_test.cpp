@@ -26,7 +26,13 @@ struct Number {
 struct PastEnd {
   bool line = false;  // read_line, else read_number
 };
-using Read = std::variant<Line, Number, PastEnd>;
+// A read_number that refuses the file as corrupted (62), at a line and for
+// a reason.
+struct Refused {
+  int line;
+  std::string reason;
+};
+using Read = std::variant<Line, Number, PastEnd, Refused>;
 
 struct Case {
   const char* name;
@@ -60,6 +66,15 @@ void run(const Case& c) {
       EXPECT_EQ(input.read_line(), line->text);
     } else if (const auto* number = std::get_if<Number>(&read)) {
       EXPECT_EQ(input.read_number(), number->value);
+    } else if (const auto* refused = std::get_if<Refused>(&read)) {
+      try {
+        input.read_number();
+        ADD_FAILURE() << "the number was read";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::InputPastEnd);
+        EXPECT_EQ(e.line(), refused->line);
+        EXPECT_EQ(e.reason(), refused->reason);
+      }
     } else {
       try {
         if (std::get<PastEnd>(read).line) {
@@ -85,13 +100,16 @@ TEST(TextInputTest, ReadLine) {
       {"empty line", "A\r\n\r\nB\r\n", {Line{"A"}, Line{""}, Line{"B"}}, true},
       {"commas, quotes and blanks are part of the line", "  5, \"7.2\" x  \r\n", {Line{"  5, \"7.2\" x  "}}, true},
       {"last line without a line end", "TEST\r\nEND", {Line{"TEST"}, Line{"END"}}, true},
-      {"Ctrl-Z ends the file",
-       "TEST\r\n\x1A"
-       "4, 8\r\n",
-       {Line{"TEST"}},
-       true},
+      {"a Ctrl-Z as the last byte ends the file", "TEST\r\n\x1A", {Line{"TEST"}}, true},
       {"Ctrl-Z directly after the text", "TEST\x1A", {Line{"TEST"}}, true},
       {"only a Ctrl-Z", "\x1A", {}, true},
+      {"a Ctrl-Z before the end is a character",
+       "TE\x1AST\r\n\x1A"
+       "4, 8\r\n",
+       {Line{"TE\x1AST"}, Line{"\x1A"
+                               "4, 8"}},
+       true},
+      {"only the last of two", "TEST\x1A\x1A", {Line{"TEST\x1A"}}, true},
   };
   for (const Case& c : cases) run(c);
 }
@@ -113,16 +131,31 @@ TEST(TextInputTest, ReadNumber) {
       {"decimals", "5, 7.25\r\n.5, -2\r\n", {Number{5}, Number{7.25}, Number{.5}, Number{-2}}, true},
       {"blank lines and blanks before a number are skipped", "\r\n\r\n   4\r\n", {Number{4}}, true},
       {"Ctrl-Z after the last line end", "4, 8\r\n\x1A", {Number{4}, Number{8}}, true},
-      {"Ctrl-Z after the last number", "4, 8\x1A\r\n", {Number{4}, Number{8}}, true},
+      {"Ctrl-Z after the last number", "4, 8\x1A", {Number{4}, Number{8}}, true},
       {"nothing to read", "", {PastEnd{}}, true},
       {"past the end", "4, 8\r\n", {Number{4}, Number{8}, PastEnd{}}, true},
       {"a blank line after the last number", "4, 8\r\n\r\n", {Number{4}, Number{8}}, false},
       {"the blank line read as a number", "4, 8\r\n\r\n", {Number{4}, Number{8}, PastEnd{}}, true},
       {"blanks with no line end are left", "4, 8   ", {Number{4}, Number{8}}, false},
       {"and the next read finds the end", "4, 8   ", {Number{4}, Number{8}, PastEnd{}}, true},
-      {"a number's text value", "1E2, abc\r\n", {Number{100}, Number{0}}, true},
+      {"a number's text value", "1E2, +.5, 2.D-1, -7.\r\n", {Number{100}, Number{.5}, Number{.2}, Number{-7}}, true},
   };
   for (const Case& c : cases) run(c);
+}
+
+// A number's text must be wholly a decimal number; a word, a number with
+// something after it, or nothing between two commas makes the file
+// corrupted at that line.
+TEST(TextInputTest, ANumberIsWhollyANumber) {
+  const Case cases[] = {
+      {"a word", "10, five\r\n", {Number{10}, Refused{1, "'five' is not a number"}}, false},
+      {"on a later line", "1, 2\r\n3, 4x\r\n", {Number{1}, Number{2}, Number{3}, Refused{2, "'4x' is not a number"}}, false},
+      {"nothing between two commas", "1,,2", {Number{1}, Refused{1, "a number is missing before the comma"}}, false},
+      {"a Ctrl-Z inside the file", "4, 8\x1A\r\n", {Number{4}, Refused{1, "'8\x1A' is not a number"}}, false},
+  };
+  for (const Case& c : cases) run(c);
+  for (const char* text : {".", "-", "+", "1..2", "--1", "1E", "1E+", "&H1F", "1.5.", "E5", "5%", "1e5e5"})
+    run({text, text, {Refused{1, "'" + std::string(text) + "' is not a number"}}, true});
 }
 
 TEST(TextInputTest, ALineThenNumbers) {

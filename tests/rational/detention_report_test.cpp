@@ -13,6 +13,7 @@
 
 #include "rational/rational_files.h"
 #include "support/fake_platform.h"
+#include "support/file_size_limit.h"
 
 namespace kovril::test {
 namespace {
@@ -372,6 +373,44 @@ TEST_F(DetentionReportTest, InflowHydrographFileByteForByte) {
     EXPECT_EQ(read_bytes("inflow.hyd"), c.expected);
     EXPECT_EQ(inflow_hydrograph_text(c.tc, c.result), c.expected);
   }
+}
+
+// A disk that fills while the report or the hydrograph file is written
+// leaves the file of the run before as it was, and nothing beside it.
+TEST_F(DetentionReportTest, AFailingWriteLeavesTheEarlierFilesWhole) {
+  const std::string earlier_hydrograph = inflow_hydrograph_text(15, {12345, 30, 17.5f});
+  const std::string earlier_report = std::string(3000, 'r') + "\r\n";
+  const auto only_the_earlier_files = [&] {
+    EXPECT_EQ(read_bytes("INFLOW.HYD"), earlier_hydrograph);
+    EXPECT_EQ(read_bytes("REPORT.TXT"), earlier_report);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2);
+  };
+  write_bytes("INFLOW.HYD", earlier_hydrograph);
+  write_bytes("REPORT.TXT", earlier_report);
+  for (const float report_written : {0.0f, 1.0f}) {  // the report created, or added to
+    SCOPED_TRACE(report_written);
+    ctx.shell.report_written = report_written;
+    DetentionReport report(report_target(ctx));
+    const FileSizeLimit limit(earlier_report.size() + 100);
+    EXPECT_THROW(
+        {
+          report.begin();
+          for (int minute = 1; minute <= 100; ++minute) report.add_row({static_cast<float>(minute), 5, 1, 100});
+          report.finish({100, 10, 5});
+        },
+        RunTimeError);
+    only_the_earlier_files();
+  }
+  {
+    const FileSizeLimit limit(40);
+    try {
+      write_inflow_hydrograph_file("INFLOW.HYD", 12.5f, {5.625f, 12, 5.75f});
+      ADD_FAILURE() << "the hydrograph file was written";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::DiskFull);
+    }
+  }
+  only_the_earlier_files();
 }
 
 }  // namespace

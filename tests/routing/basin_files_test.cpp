@@ -199,6 +199,8 @@ TEST_F(BasinFilesTest, AHundredPointsReadAndOneMoreIsCorrupted) {
 TEST_F(BasinFilesTest, FilesThatCannotBeReadSayWhy) {
   folder.enter();
   write_bytes("HUGE.DAT", "1, 2\r\n3, 1E39\r\n");
+  write_bytes("WORD.DAT", "0, 0\r\n10, five\r\n20, 0\r\n");
+  write_bytes("SUFFIX.DAT", "0, 0\r\n10%, 5\r\n");
   std::filesystem::create_directory("FOLDER.DAT");
   struct Case {
     const char* name;
@@ -210,6 +212,8 @@ TEST_F(BasinFilesTest, FilesThatCannotBeReadSayWhy) {
       {"NOSUCH/FILE.DAT", ErrorCode::PathNotFound, "NOSUCH/FILE.DAT: Path not found"},
       {"FOLDER.DAT", ErrorCode::PathFileAccessError, "FOLDER.DAT: a folder, not a file"},
       {"HUGE.DAT", ErrorCode::Overflow, "HUGE.DAT: line 2: '1E39' is too large a number"},
+      {"WORD.DAT", ErrorCode::InputPastEnd, "WORD.DAT: line 2: 'five' is not a number"},
+      {"SUFFIX.DAT", ErrorCode::InputPastEnd, "SUFFIX.DAT: line 2: '10%' is not a number"},
   };
   for (const Case& c : cases) {
     for (const Reader& reader : readers) {

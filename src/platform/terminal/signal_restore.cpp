@@ -1,5 +1,7 @@
 #include "platform/terminal/signal_restore.h"
 
+#include "platform/files.h"
+
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,9 +27,10 @@ struct Saved {
   std::size_t length;
 };
 
-// The one mutable global of the program: a signal handler gets no argument
-// but the signal number, so what it restores must wait for it here, filled
-// in before the handlers are installed.
+// State prepared for a signal handler, the one kind of mutable global the
+// program has: a handler gets no argument but the signal number, so what it
+// restores must wait for it here, filled in before the handlers are
+// installed.
 Saved saved;
 
 void write_all(int fd, const char* bytes, std::size_t length) {
@@ -44,10 +47,11 @@ void write_all(int fd, const char* bytes, std::size_t length) {
 // action back and SA_NODEFER lets the raise below deliver at once.
 void restore_and_reraise(int signal_number) {
   const int saved_errno = errno;
+  kovril::remove_temporary_files();
   write_all(saved.fd, saved.bytes, saved.length);
   if (saved.have_modes) tcsetattr(saved.fd, TCSANOW, &saved.modes);
   errno = saved_errno;
-  raise(signal_number);
+  ::raise(signal_number);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the terminal back when a signal ends the program: on SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT from outside, and on a crash. The handler writes bytes
+// SIGHUP and SIGQUIT from outside, and on a crash. The handler removes the
+// temporary files of the files being written, writes bytes
 // prepared in advance, resets the saved terminal modes and then lets the
 // signal take its default course, so the exit status still tells what
 // happened.

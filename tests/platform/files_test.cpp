@@ -1,0 +1,227 @@
+// Files on hostile targets: a FIFO or a device as an input, an input far too
+// large, writes that fail half way, a signal while a file is written, and
+// files the user may not replace.
+
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "platform/terminal/signal_restore.h"
+#include "support/file_size_limit.h"
+#include "support/work_folder.h"
+
+namespace kovril::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Ends the test program should a call under test wait for ever.
+class Watchdog {
+ public:
+  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
+  ~Watchdog() { ::alarm(0); }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+};
+
+std::set<std::string> names_in_folder() {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder.enter(); }
+  void TearDown() override { folder.leave(); }
+  WorkFolder folder;
+};
+
+// The error opening `name` raises, with its reason; fails when it opens.
+FileError open_error(const std::string& name) {
+  try {
+    InputFile::open(name);
+  } catch (const FileError& error) {
+    return error;
+  } catch (const RunTimeError& error) {
+    return FileError(error.code(), name, 0, "");
+  }
+  ADD_FAILURE() << name << " opened";
+  return FileError(ErrorCode{}, name, 0, "");
+}
+
+TEST_F(FilesTest, AnInputMustBeARegularFileAndIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo("FIFO.INP", 0600), 0);
+  fs::create_directory("SUB");
+  const Watchdog watchdog(10);
+  for (const char* name : {"FIFO.INP", "/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(name);
+    const FileError error = open_error(name);
+    EXPECT_EQ(error.code(), ErrorCode::PathFileAccessError);
+    EXPECT_EQ(error.reason(), "not a regular file (a device or a FIFO)");
+    EXPECT_EQ(error.file(), name);
+  }
+  EXPECT_EQ(open_error("SUB").code(), ErrorCode::PathFileAccessError);
+}
+
+TEST_F(FilesTest, AnInputLargerThanTheLimitIsRefusedAsCorrupted) {
+  const std::size_t limit = InputFile::input_size_limit;
+  write_bytes("LIMIT.TXT", std::string(limit, '1'));
+  EXPECT_EQ(InputFile::open("LIMIT.TXT").rest().size(), limit);
+  write_bytes("LARGE.TXT", std::string(limit + 1, '1'));
+  const FileError error = open_error("LARGE.TXT");
+  EXPECT_EQ(error.code(), ErrorCode::InputPastEnd);
+  EXPECT_EQ(error.reason(), "larger than 1048576 bytes, more than any file of its kind");
+  // A file the program wrote itself may be larger.
+  EXPECT_EQ(InputFile::open("LARGE.TXT", InputFile::any_size).rest().size(), limit + 1);
+}
+
+const std::string old_bytes = "the old file, kept byte for byte\r\n";
+
+// How a file is opened for writing in the cases below.
+struct Opening {
+  const char* what;
+  OutputFile (*open)(const std::string&);
+  std::string prefix;  // what the new file begins with
+};
+const Opening openings[] = {{"created", OutputFile::create, ""}, {"added to", OutputFile::append, old_bytes}};
+
+TEST_F(FilesTest, AWriteThatFailsLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* what;
+    std::size_t written;  // bytes written before close
+  };
+  // A large write fails in write(), a small one when close() flushes it.
+  const Case cases[] = {{"in a write", 100000}, {"at close", 200}};
+  for (const Opening& opening : openings) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(opening.what) + ", failing " + c.what);
+      write_bytes("REPORT.TXT", old_bytes);
+      try {
+        const FileSizeLimit limit(128);
+        OutputFile file = opening.open("REPORT.TXT");
+        file.write(std::string(c.written, 'x'));
+        file.close();
+        ADD_FAILURE() << "the write did not fail";
+      } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::DiskFull);
+      }
+      EXPECT_EQ(read_bytes("REPORT.TXT"), old_bytes);
+      EXPECT_EQ(names_in_folder(), std::set<std::string>{"REPORT.TXT"});
+    }
+  }
+}
+
+// A run stopped by another error still leaves what it wrote, as a curve that
+// fails leaves the report pages before it.
+TEST_F(FilesTest, AFileClosedByUnwindingTakesThePlaceOfTheOldOne) {
+  for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.what);
+    write_bytes("REPORT.TXT", old_bytes);
+    try {
+      OutputFile file = opening.open("REPORT.TXT");
+      file.write("first page\r\n");
+      EXPECT_EQ(read_bytes("REPORT.TXT"), old_bytes);  // nothing replaced before the close
+      raise(ErrorCode::DivisionByZero);
+    } catch (const RunTimeError&) {
+    }
+    EXPECT_EQ(read_bytes("REPORT.TXT"), opening.prefix + "first page\r\n");
+    EXPECT_EQ(names_in_folder(), std::set<std::string>{"REPORT.TXT"});
+  }
+}
+
+// Runs `body` in a child process and returns its wait status; the child
+// ends with its own exit or signal, bounded by a watchdog.
+int in_child(const std::function<void()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(10);
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_F(FilesTest, ASignalWhileAFileIsWrittenRemovesItsTemporaryFile) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    write_bytes("PROJ.INP", old_bytes);
+    const int status = in_child([&] {
+      signal_restore::save(STDERR_FILENO);
+      signal_restore::arm("");
+      OutputFile file = OutputFile::create("PROJ.INP");
+      file.write(std::string(100000, 'x'));
+      if (names_in_folder().size() != 2) ::_exit(3);  // the temporary file beside the old one
+      ::raise(signal_number);
+      ::_exit(4);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(names_in_folder(), std::set<std::string>{"PROJ.INP"});
+    EXPECT_EQ(read_bytes("PROJ.INP"), old_bytes);
+  }
+}
+
+// The code replace_file raises when run as another user than root (the
+// unprivileged user of the system when the test runs as root), 0 when the
+// file was replaced.
+int replace_as_another_user(const std::string& name) {
+  const int status = in_child([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    try {
+      replace_file(name, "new bytes\r\n");
+    } catch (const RunTimeError& error) {
+      ::_exit(error.number());
+    }
+  });
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FilesTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  fs::permissions(".", fs::perms::all);
+  write_bytes("PROJ.INP", old_bytes);
+  ::chmod("PROJ.INP", 0444);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown("PROJ.INP", 65534, 65534), 0);  // the other user's own file
+  }
+  EXPECT_EQ(replace_as_another_user("PROJ.INP"), static_cast<int>(ErrorCode::PermissionDenied));
+  EXPECT_EQ(read_bytes("PROJ.INP"), old_bytes);
+  EXPECT_EQ(names_in_folder(), std::set<std::string>{"PROJ.INP"});
+}
+
+TEST_F(FilesTest, AReplacedFileKeepsItsOwnerOrIsNotReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  fs::permissions(".", fs::perms::all);
+  write_bytes("OTHERS.INP", old_bytes);
+  ASSERT_EQ(::chown("OTHERS.INP", 65534, 65534), 0);
+  ::chmod("OTHERS.INP", 0640);
+  replace_file("OTHERS.INP", "new bytes\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat("OTHERS.INP", &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(read_bytes("OTHERS.INP"), "new bytes\r\n");
+
+  // Root's file, which the other user may write but not give away.
+  write_bytes("ROOTS.INP", old_bytes);
+  ::chmod("ROOTS.INP", 0666);
+  EXPECT_EQ(replace_as_another_user("ROOTS.INP"), static_cast<int>(ErrorCode::PermissionDenied));
+  EXPECT_EQ(read_bytes("ROOTS.INP"), old_bytes);
+  ASSERT_EQ(::stat("ROOTS.INP", &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(names_in_folder(), (std::set<std::string>{"OTHERS.INP", "ROOTS.INP"}));
+}
+
+}  // namespace
+}  // namespace kovril::test
