@@ -228,6 +228,9 @@ void Terminal::drop_sequence_rest(bool control_sequence) {
   do {
     status = get_wch(&next);
   } while (control_sequence && status == OK && (next < 0x40 || next > 0x7E));
+  // A resize that arrives in the middle of the sequence (a late answer to the
+  // graphics probe, say) is not dropped with it: the screen is drawn anew.
+  if (status == KEY_CODE_YES && next == KEY_RESIZE) stale_ = true;
   nodelay(stdscr, FALSE);
 }
 
