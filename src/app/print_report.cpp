@@ -51,7 +51,7 @@ void print_report_file(Program& program) {
   const PrintOutcome outcome = ctx.platform.printer.print(job, name);
   if (!outcome.succeeded) {
     show_error_output(console, outcome.error_output);
-    raise(outcome.started ? ErrorCode::DeviceFault : ErrorCode::DeviceUnavailable);
+    raise_error(outcome.started ? ErrorCode::DeviceFault : ErrorCode::DeviceUnavailable);
   }
 }
 

@@ -42,7 +42,7 @@ float intensity_at(const IdCurve& curve, float t) {
   // The search starts at the second pair and never passes the last one read.
   int i = 2;
   while (i <= curve.pair_count && curve.durations[static_cast<std::size_t>(i)] < t) ++i;
-  if (i > curve.pair_count) raise(ErrorCode::InvalidArgument);
+  if (i > curve.pair_count) raise_error(ErrorCode::InvalidArgument);
   const float d0 = curve.durations[static_cast<std::size_t>(i - 1)];
   const float d1 = curve.durations[static_cast<std::size_t>(i)];
   const float y0 = curve.intensity_by_minute[minute_of(d0)];

@@ -9,7 +9,7 @@ namespace kovril {
 Console::Console() { clear(); }
 
 void Console::locate(int row, int column) {
-  if (row < 1 || row > rows || column < 1 || column > columns) raise(ErrorCode::InvalidArgument);
+  if (row < 1 || row > rows || column < 1 || column > columns) raise_error(ErrorCode::InvalidArgument);
   cursor_row_ = row;
   cursor_column_ = column;
   ++version_;
@@ -17,7 +17,7 @@ void Console::locate(int row, int column) {
 
 void Console::color(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
-    raise(ErrorCode::InvalidArgument);
+    raise_error(ErrorCode::InvalidArgument);
   fg_ = static_cast<std::uint8_t>(foreground);
   // Backgrounds 8..15 show as their dark twins, as on a blinking-enabled adapter.
   bg_ = static_cast<std::uint8_t>(background & 7);
@@ -61,7 +61,7 @@ void Console::clear() {
 }
 
 void Console::set_scroll_region(int top, int bottom) {
-  if (top < 1 || bottom > rows || top > bottom) raise(ErrorCode::InvalidArgument);
+  if (top < 1 || bottom > rows || top > bottom) raise_error(ErrorCode::InvalidArgument);
   scroll_top_ = top;
   scroll_bottom_ = bottom;
   cursor_row_ = top;

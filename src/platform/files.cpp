@@ -64,11 +64,11 @@ std::string folder_of(const std::string& path) {
 }
 
 void raise_open_error(const std::string& path, int err) {
-  if (err == ENOENT && !exists(folder_of(path))) raise(ErrorCode::PathNotFound);
-  raise(error_code_for_errno(err));
+  if (err == ENOENT && !exists(folder_of(path))) raise_error(ErrorCode::PathNotFound);
+  raise_error(error_code_for_errno(err));
 }
 
-void raise_errno() { raise(error_code_for_errno(errno)); }
+void raise_errno() { raise_error(error_code_for_errno(errno)); }
 
 void write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
@@ -83,7 +83,7 @@ void write_all(int fd, std::string_view bytes) {
 }
 
 void check_name(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos) raise(ErrorCode::BadFileName);
+  if (name.empty() || name.find('\0') != std::string::npos) raise_error(ErrorCode::BadFileName);
 }
 
 }  // namespace file_support
@@ -152,7 +152,7 @@ InputFile InputFile::open(const std::string& name, std::size_t size_limit) {
   const FdCloser closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) raise_errno();
-  if (S_ISDIR(st.st_mode)) raise(ErrorCode::PathFileAccessError);
+  if (S_ISDIR(st.st_mode)) raise_error(ErrorCode::PathFileAccessError);
   if (!S_ISREG(st.st_mode))
     throw FileError(ErrorCode::PathFileAccessError, name, 0, "not a regular file (a device or a FIFO)");
   const auto too_large = [&] {

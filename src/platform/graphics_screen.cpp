@@ -16,7 +16,7 @@ constexpr double coordinate_max = 32767;
 // Nearest whole pixel, halves to even (the default rounding mode).
 int to_pixel(float value) {
   const double rounded = std::nearbyint(static_cast<double>(value));
-  if (!(rounded >= coordinate_min && rounded <= coordinate_max)) raise(ErrorCode::Overflow);
+  if (!(rounded >= coordinate_min && rounded <= coordinate_max)) raise_error(ErrorCode::Overflow);
   return static_cast<int>(rounded);
 }
 
@@ -45,12 +45,12 @@ void GraphicsScreen::set_mode(GraphicsMode mode) {
 }
 
 void GraphicsScreen::require_graphics() const {
-  if (mode_ == GraphicsMode::Text) raise(ErrorCode::InvalidArgument);
+  if (mode_ == GraphicsMode::Text) raise_error(ErrorCode::InvalidArgument);
 }
 
 std::uint8_t GraphicsScreen::ink(int colour) const {
   require_graphics();
-  if (colour < 0 || colour > 15) raise(ErrorCode::InvalidArgument);
+  if (colour < 0 || colour > 15) raise_error(ErrorCode::InvalidArgument);
   if (mode_ != GraphicsMode::Ega && colour != 0) return 15;
   return static_cast<std::uint8_t>(colour);
 }
@@ -116,7 +116,7 @@ void GraphicsScreen::draw_line(Point from, Point to, std::uint8_t colour) {
 
 void GraphicsScreen::locate(int row, int column) {
   require_graphics();
-  if (row < 1 || row > text_rows || column < 1 || column > text_columns) raise(ErrorCode::InvalidArgument);
+  if (row < 1 || row > text_rows || column < 1 || column > text_columns) raise_error(ErrorCode::InvalidArgument);
   text_row_ = row;
   text_column_ = column;
 }

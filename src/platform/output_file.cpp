@@ -89,7 +89,7 @@ void take_over_attributes(int fd, const struct stat* old) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) raise_errno();
     if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) && ::fchown(fd, old->st_uid, old->st_gid) != 0)
-      raise(ErrorCode::PermissionDenied);
+      raise_error(ErrorCode::PermissionDenied);
     mode = old->st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -124,7 +124,7 @@ OutputFile OutputFile::open_with(const std::string& name, bool append) {
   const char* path = file.path_.c_str();
   struct stat old {};
   const bool existing = ::stat(path, &old) == 0;
-  if (existing && S_ISDIR(old.st_mode)) raise(ErrorCode::PathFileAccessError);
+  if (existing && S_ISDIR(old.st_mode)) raise_error(ErrorCode::PathFileAccessError);
   if (existing && !S_ISREG(old.st_mode)) {
     // A device is written as it is. A FIFO with no reader is not waited for.
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (append ? O_APPEND : O_TRUNC));
@@ -234,7 +234,7 @@ void OutputFile::flush() {
 }
 
 void OutputFile::write(std::string_view bytes) {
-  if (fd_ < 0) raise(ErrorCode::BadFileNameOrNumber);
+  if (fd_ < 0) raise_error(ErrorCode::BadFileNameOrNumber);
   buffer_.append(bytes);
   if (buffer_.size() >= 8192) flush();
 }
@@ -262,7 +262,7 @@ void OutputFile::close() {
   if (fd_ < 0) return;
   if (failed_) {
     discard();
-    raise(ErrorCode::DeviceIoError);
+    raise_error(ErrorCode::DeviceIoError);
   }
   finish();
 }

@@ -20,7 +20,7 @@ RunTimeError::RunTimeError(ErrorCode code)
                          std::string(error_text(code))),
       code_(code) {}
 
-void raise(ErrorCode code) { throw RunTimeError(code); }
+void raise_error(ErrorCode code) { throw RunTimeError(code); }
 
 FileError::FileError(ErrorCode code, std::string file, int line, std::string reason)
     : RunTimeError(code), file_(std::move(file)), line_(line), reason_(std::move(reason)) {

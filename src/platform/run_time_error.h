@@ -53,7 +53,7 @@ class RunTimeError : public std::runtime_error {
   ErrorCode code_;
 };
 
-[[noreturn]] void raise(ErrorCode code);
+[[noreturn]] void raise_error(ErrorCode code);
 
 // A file that could not be opened or read: which file, which line (0 when
 // the failure is not about one line) and what was wrong with it. Its code is

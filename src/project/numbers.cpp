@@ -184,7 +184,7 @@ Decimal rounded_by_integers(double magnitude, int decimals) {
   return d;
 }
 
-// "E", the sign and at least `min_digits` digits of the exponent.
+// "E", the sign and at least two digits of the exponent.
 void append_exponent(std::string& out, int exponent) {
   out.push_back('E');
   out.push_back(exponent < 0 ? '-' : '+');
@@ -445,28 +445,28 @@ float single_beyond_range(double value) {
   // FLT_MAX + half its last place: from here on the nearest single, with
   // halves to even, is infinity (FLT_MAX's last mantissa bit is 1).
   constexpr double limit = static_cast<double>(FLT_MAX) + 0x1p103;
-  if (!std::isfinite(value) || std::fabs(value) >= limit) raise(ErrorCode::Overflow);
+  if (!std::isfinite(value) || std::fabs(value) >= limit) raise_error(ErrorCode::Overflow);
   if (std::fabs(value) > static_cast<double>(FLT_MAX)) return value < 0 ? -FLT_MAX : FLT_MAX;
   return static_cast<float>(value);
 }
 
 double divide(double numerator, double denominator) {
-  if (denominator == 0.0) raise(ErrorCode::DivisionByZero);
+  if (denominator == 0.0) raise_error(ErrorCode::DivisionByZero);
   const double result = numerator / denominator;
-  if (std::isinf(result)) raise(ErrorCode::Overflow);
+  if (std::isinf(result)) raise_error(ErrorCode::Overflow);
   return result;
 }
 
 double square_root(double value) {
-  if (value < 0) raise(ErrorCode::InvalidArgument);
+  if (value < 0) raise_error(ErrorCode::InvalidArgument);
   return std::sqrt(value);
 }
 
 double power(double base, double exponent) {
-  if (base < 0 && std::floor(exponent) != exponent) raise(ErrorCode::InvalidArgument);
-  if (base == 0.0 && exponent < 0) raise(ErrorCode::DivisionByZero);
+  if (base < 0 && std::floor(exponent) != exponent) raise_error(ErrorCode::InvalidArgument);
+  if (base == 0.0 && exponent < 0) raise_error(ErrorCode::DivisionByZero);
   const double result = std::pow(base, exponent);
-  if (std::isinf(result)) raise(ErrorCode::Overflow);
+  if (std::isinf(result)) raise_error(ErrorCode::Overflow);
   return result;
 }
 

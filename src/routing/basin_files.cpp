@@ -70,7 +70,7 @@ void read_stage_discharge_file(const std::string& name, StageDischargeCurve& cur
 }
 
 float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
-  if (count < 2) raise(ErrorCode::InvalidArgument);
+  if (count < 2) raise_error(ErrorCode::InvalidArgument);
   const std::size_t j = search_from_point_2(keys, static_cast<std::size_t>(count), x);
   return on_interval(keys, values, j, x, slope_of(keys, values, j));
 }
@@ -89,7 +89,7 @@ float IntervalCursor::interval_slope(std::size_t j) {
   return slopes_[j];
 }
 
-void IntervalCursor::raise_too_few_points() { raise(ErrorCode::InvalidArgument); }
+void IntervalCursor::raise_too_few_points() { raise_error(ErrorCode::InvalidArgument); }
 
 float inflow_at_time(const Hydrograph& h, float time) { return interpolate(h.time, h.flow, h.count, time); }
 

@@ -80,7 +80,6 @@ void run_detention_basin_form(Context& ctx, RoutingState& routing) {
   run_form(
       ctx, first_row, [] { return display_row; }, [&](int row) { edit_field(ctx, row); },
       [&] {
-        routing.time_step = 0.01f;
         ProjectInputs& in = ctx.inputs;
         for (std::string* name : {&in.hydrograph_file, &in.stage_storage_file, &in.stage_discharge_file, &in.report_file})
           *name = trim(*name);

@@ -60,7 +60,7 @@ Balance balance(float dt, float previous_inflow, float inflow, float volume, Bas
 void route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record) {
   const Hydrograph& h = state.hydrograph;
   RoutingResults& results = state.results;
-  const float dt = state.time_step;  // min
+  const float dt = time_step;  // min
   float previous_clock = h.start_time;
   float previous_inflow = 0;  // cfs
   float volume = 0;           // cu ft
@@ -131,7 +131,7 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
 DrainDown drain_down(const RoutingState& state, float printout_interval, float limit,
                      const std::function<void(const RoutingRecord&)>& on_record) {
   const StepTotals& totals = state.totals;
-  const float dt = state.time_step;  // min
+  const float dt = time_step;  // min
   DrainDown result;
   result.volume = totals.volume;
   float volume = totals.final_volume;  // cu ft

@@ -32,6 +32,9 @@ struct RoutingRecord {
   float time, inflow, stage, outflow, volume;
 };
 
+// The routing step, min: 0.01 rounded to single precision, a shade below it.
+inline constexpr float time_step = 0.01f;
+
 // A largest value of a run and the clock of the step it was reached on,
 // the first of equal ones.
 struct StepPeak {
@@ -58,7 +61,6 @@ struct StepTotals {
 };
 
 struct RoutingState {
-  float time_step = 0.01f;  // min
   Hydrograph hydrograph;
   StageStorageCurve stage_storage;
   StageDischargeCurve stage_discharge;

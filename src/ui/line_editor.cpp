@@ -19,7 +19,7 @@ void edit_line(Context& ctx, std::int16_t start_column, std::int16_t start_posit
                std::string& text) {
   Console& console = ctx.console();
   UiState& ui = ctx.ui;
-  if (width < 0 || text.size() > static_cast<std::size_t>(width)) raise(ErrorCode::InvalidArgument);
+  if (width < 0 || text.size() > static_cast<std::size_t>(width)) raise_error(ErrorCode::InvalidArgument);
 
   const int row = console.cursor_row();
   const EditField field{start_column, width};

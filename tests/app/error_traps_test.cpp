@@ -22,7 +22,7 @@ TEST_F(ProgramTest, GeneralTrapReportsTheCodeAndReopensTheForm) {
   program.actions.input_screens[3] = [&](Program& p) {
     p.ctx.shell.screen_id = screen::detention_basin_form;
     p.ctx.inputs.stage_storage_file = "BASIN.STO";
-    if (++opened == 1) raise(ErrorCode::DivisionByZero);
+    if (++opened == 1) raise_error(ErrorCode::DivisionByZero);
   };
   // disclaimer, three downs, ENTER on item 4, the key in the error box, ESC.
   fake.press({enter, down, down, down, enter, space, esc});
@@ -48,7 +48,7 @@ TEST_F(ProgramTest, CodeFiveIsWrittenWithItsSignPosition) {
     p.ctx.shell.screen_id = 0;
     if (first) {
       first = false;
-      raise(ErrorCode::InvalidArgument);
+      raise_error(ErrorCode::InvalidArgument);
     }
   };
   fake.press({enter, enter, space, esc});
@@ -67,7 +67,7 @@ TEST_F(ProgramTest, RecoveryReopensTheFormUnderItsKeyBar) {
                           p.ctx.shell.armed_trap == ErrorTrap::General;
     if (opened == 1) {
       p.ctx.arm(ErrorTrap::FileAccess);
-      raise(ErrorCode::FileNotFound);
+      raise_error(ErrorCode::FileNotFound);
     }
   };
   fake.press({enter, down, enter, space, esc});
@@ -89,7 +89,7 @@ TEST_F(ProgramTest, ErrorsOutsideTheInputScreensBringBackTheMenuOnly) {
          a.graph_menu = [](Program& p) {
            p.ctx.shell.screen_id = screen::graph_menu;
            p.ctx.arm(ErrorTrap::Graphics);
-           raise(ErrorCode::DivisionByZero);
+           raise_error(ErrorCode::DivisionByZero);
          };
        },
        5},
@@ -97,7 +97,7 @@ TEST_F(ProgramTest, ErrorsOutsideTheInputScreensBringBackTheMenuOnly) {
        [](MenuActions& a) {
          a.print_report = [](Program& p) {
            p.ctx.shell.screen_id = screen::printing;
-           raise(ErrorCode::DeviceFault);
+           raise_error(ErrorCode::DeviceFault);
          };
        },
        6},
@@ -124,7 +124,7 @@ TEST_F(ProgramTest, GraphicsTrapRedrawsTheFrameBeforeTheBox) {
     p.ctx.arm(ErrorTrap::Graphics);
     p.ctx.console().color(0, 0);
     p.ctx.console().clear();  // what a plot leaves behind
-    raise(ErrorCode::DivisionByZero);
+    raise_error(ErrorCode::DivisionByZero);
   };
   fake.press({enter, down, down, down, down, enter, space, esc});
   run();
@@ -140,7 +140,7 @@ TEST_F(ProgramTest, SaveErrorKeepsTheHighlightAndTheInputsReadBefore) {
     p.ctx.shell.error_file_name = "PROJECT.INP";
     p.ctx.arm(ErrorTrap::FileAccess);
     p.ctx.inputs.report_file = "READ.RPT";
-    raise(ErrorCode::InputPastEnd);
+    raise_error(ErrorCode::InputPastEnd);
   };
   fake.press({enter, down, down, Key::character('l'), space, esc});
   run();
@@ -153,7 +153,7 @@ TEST_F(ProgramTest, SaveErrorKeepsTheHighlightAndTheInputsReadBefore) {
 TEST_F(ProgramTest, ErrorBeforeAnyTrapIsArmedIsReportedAsGeneral) {
   program.actions.save = [](Program& p) {
     p.ctx.shell.screen_id = screen::file_save_load;
-    raise(ErrorCode::OutOfMemory);
+    raise_error(ErrorCode::OutOfMemory);
   };
   ASSERT_EQ(ctx.shell.armed_trap, ErrorTrap::None);
   fake.press({enter, Key::character('S'), space, esc});

@@ -130,7 +130,7 @@ TEST_F(FilesTest, AFileClosedByUnwindingTakesThePlaceOfTheOldOne) {
       OutputFile file = opening.open("REPORT.TXT");
       file.write("first page\r\n");
       EXPECT_EQ(read_bytes("REPORT.TXT"), old_bytes);  // nothing replaced before the close
-      raise(ErrorCode::DivisionByZero);
+      raise_error(ErrorCode::DivisionByZero);
     } catch (const RunTimeError&) {
     }
     EXPECT_EQ(read_bytes("REPORT.TXT"), opening.prefix + "first page\r\n");

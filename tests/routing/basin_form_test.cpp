@@ -73,7 +73,6 @@ TEST_F(BasinFormTest, AcceptWithANameMissingStaysAndStoresTheOthersTrimmed) {
     SCOPED_TRACE("name " + std::to_string(empty) + " empty");
     FakePlatform run_fake;
     Program run_program{run_fake.platform};
-    run_program.routing.time_step = 0.5f;  // set again on every Accept
     for (std::size_t i = 0; i < 4; ++i)
       run_program.ctx.inputs.*names[i] = i == empty ? std::string(40, ' ') : "  " + stored[i] + std::string(20, ' ');
     run_fake.press({enter, down, down, down, enter, down, space, esc});
@@ -84,7 +83,6 @@ TEST_F(BasinFormTest, AcceptWithANameMissingStaysAndStoresTheOthersTrimmed) {
     EXPECT_TRUE(shows_form(after));
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(run_program.ctx.inputs.*names[i], i == empty ? "" : stored[i]) << i;
     EXPECT_EQ(run_program.routing.results.count, 0);
-    EXPECT_EQ(run_program.routing.time_step, 0.01f);
   }
   EXPECT_TRUE(std::filesystem::is_empty(".")) << "no report was written";
 }

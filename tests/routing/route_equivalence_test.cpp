@@ -34,7 +34,7 @@ constexpr int basins = 300;
 // --- the plain step loop -----------------------------------------------------
 
 float plain_interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
-  if (count < 2) raise(ErrorCode::InvalidArgument);
+  if (count < 2) raise_error(ErrorCode::InvalidArgument);
   std::size_t j = 2;
   const auto last = static_cast<std::size_t>(count);
   while (j < last && keys[j] < x) ++j;
@@ -55,7 +55,7 @@ void plain_route(RoutingState& state, float printout_interval, const std::functi
   const StageStorageCurve& storage = state.stage_storage;
   const StageDischargeCurve& discharge = state.stage_discharge;
   RoutingResults& results = state.results;
-  const float dt = state.time_step;
+  const float dt = time_step;
   float previous_clock = h.start_time;
   float previous_inflow = 0;
   float volume = 0;

@@ -137,7 +137,6 @@ TEST_F(RoutingJourneyTest, FromTheInflowHydrographToTheRoutingReport) {
   EXPECT_EQ(in.job_description, job);
   EXPECT_EQ(in.printout_interval, 2);
   EXPECT_EQ(in.graphics_display, 2);
-  EXPECT_EQ(program.routing.time_step, 0.01f);
 
   // The hydrograph file the computation wrote, as the routing read it.
   const Hydrograph& h = program.routing.hydrograph;
