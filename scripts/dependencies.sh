@@ -8,7 +8,7 @@ kovril_program_packages=(
   cmake g++ make pkg-config   # the build
   libncurses-dev              # the terminal: ncursesw
   libsixel-dev                # plots shown as sixel graphics in terminals that show them
-  libpng-dev zlib1g-dev       # PNG pictures of the plots (libpng, which compresses with zlib)
+  libpng-dev zlib1g-dev       # PNG pictures of the plots (libpng); zlib also unpacks the console font at build time
   libcli11-dev                # kovril-batch: its command line
   nlohmann-json3-dev          # kovril-batch: the results as JSON
   libtomlplusplus-dev         # kovril-batch basin: the pond descriptions (toml++)
