@@ -34,7 +34,12 @@ tmux_socket="kovril-cups-$$"
 tm() { "$tmux_program" -u -L "$tmux_socket" -f /dev/null "$@"; }
 
 cleanup() {
-  if [ -n "$program" ] && [ -n "$tmux_program" ]; then tm kill-server >/dev/null 2>&1 || true; fi
+  if [ -n "$program" ] && [ -n "$tmux_program" ]; then
+    # tmux leaves its socket behind when the server is killed: removed as well.
+    socket_path=$(tm display-message -p '#{socket_path}' 2>/dev/null || true)
+    tm kill-server >/dev/null 2>&1 || true
+    [ -z "$socket_path" ] || rm -f "$socket_path"
+  fi
   if [ -n "$cupsd_pid" ]; then
     kill "$cupsd_pid" 2>/dev/null || true
     tries=0

@@ -18,7 +18,10 @@ export LC_ALL=C.UTF-8
 
 # A server of our own, with no user configuration, forced to UTF-8.
 tm() { "$tmux_program" -u -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1 || true; rm -f "$status_file"' EXIT
+# tmux leaves its socket behind when the server is killed: removed as well.
+trap 'socket_path=$(tm display-message -p "#{socket_path}" 2>/dev/null || true)
+      tm kill-server >/dev/null 2>&1 || true; rm -f "$status_file"
+      [ -z "$socket_path" ] || rm -f "$socket_path"' EXIT
 
 fail() {
   echo "FAIL: $1" >&2
