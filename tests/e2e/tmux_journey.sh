@@ -16,29 +16,11 @@ status_file="${TMPDIR:-/tmp}/$socket.status"
 
 export LC_ALL=C.UTF-8
 
-# A server of our own, with no user configuration, forced to UTF-8.
-tm() { "$tmux_program" -u -L "$socket" -f /dev/null "$@"; }
+. "$(dirname "$0")/tmux_support.sh"
 # tmux leaves its socket behind when the server is killed: removed as well.
 trap 'socket_path=$(tm display-message -p "#{socket_path}" 2>/dev/null || true)
       tm kill-server >/dev/null 2>&1 || true; rm -f "$status_file"
       [ -z "$socket_path" ] || rm -f "$socket_path"' EXIT
-
-fail() {
-  echo "FAIL: $1" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -t "$session" >&2 || true
-  exit 1
-}
-
-# Polls the pane until its text holds the fixed string $1.
-wait_for() {
-  tries=0
-  until tm capture-pane -p -t "$session" | grep -qF -- "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -le "$timeout_tenths" ] || fail "timed out waiting for: $1"
-    sleep 0.1
-  done
-}
 
 row() { tm capture-pane -p -t "$session" | sed -n "$1p"; }
 
