@@ -52,6 +52,9 @@ void drain_lines(const ProjectRun& run, std::vector<std::string>& lines) {
     lines.push_back("  drawdown: " + fixed(d.drawdown_minutes() / 60, 2) + " h from the peak storage (" +
                     fixed(d.drain.volume.value, 2) + " cu ft at " + fixed(d.drain.volume.time, 2) +
                     " min) to 1 % of it");
+  else if (d.drain.clock_ended)
+    lines.push_back("  drawdown: not reached by " + fixed(d.drain.time, 0) + " min, where the routing's clock ends; " +
+                    fixed(d.drain.volume_left, 2) + " cu ft still stored then");
   else
     lines.push_back("  drawdown: more than 72 h; " + fixed(d.drain.volume_left, 2) +
                     " cu ft still stored 72 h after the inflow ended");

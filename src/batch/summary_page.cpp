@@ -129,6 +129,9 @@ void routing_rows(const ProjectRun& run, std::vector<Row>& rows) {
   const DrainRun& d = *run.drain;
   if (d.drain.drained)
     rows.push_back({"Drawdown", fixed(d.drawdown_minutes() / 60, 2), "h", "from the peak storage to 1 % of it"});
+  else if (d.drain.clock_ended)
+    rows.push_back({"Drawdown", "not reached", "", fixed(d.drain.volume_left, 2) + " cu ft still stored at " +
+                                                       fixed(d.drain.time, 0) + " min, where the routing's clock ends"});
   else
     rows.push_back({"Drawdown", "over 72", "h", fixed(d.drain.volume_left, 2) + " cu ft still stored 72 h after the inflow"});
 }

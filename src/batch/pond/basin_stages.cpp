@@ -11,9 +11,6 @@ namespace kovril {
 namespace {
 
 constexpr double per_foot = 1000;
-// Far beyond any elevation in ft, and well inside what a long long and a
-// double hold exactly.
-constexpr double largest_stage = 1e9;
 
 // floor(a / b) for b > 0.
 Millifeet floor_div(Millifeet a, Millifeet b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }

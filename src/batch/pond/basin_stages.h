@@ -13,6 +13,10 @@ namespace kovril {
 
 using Millifeet = long long;  // 0.001 ft
 
+// The farthest stage from 0 the files take, ft: far beyond any elevation,
+// and well inside what a long long and a double hold exactly.
+inline constexpr double largest_stage = 1e9;
+
 // `feet` in thousandths of a ft; none when it has more than three decimals
 // or is beyond a range any pond has.
 std::optional<Millifeet> to_millifeet(double feet);

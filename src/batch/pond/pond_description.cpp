@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
@@ -23,7 +24,20 @@ std::string message_of(const std::string& file, int line, const std::string& key
   return message + reason;
 }
 
+// Why a file could not be read, in the words of the project readers.
+std::string failure_reason(const RunTimeError& error) {
+  if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->reason();
+  return std::string(error_text(error.code()));
+}
+
 int line_of(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+// A number node's value. An integer beyond 2^53 has no double of its own
+// and is taken as the nearest.
+double number_of(const toml::node& node) {
+  if (const std::optional<std::int64_t> whole = node.value_exact<std::int64_t>()) return static_cast<double>(*whole);
+  return *node.value<double>();
+}
 
 const char* kind_of(const toml::node& node) {
   switch (node.type()) {
@@ -73,7 +87,7 @@ class Keys {
     const toml::node* n = node(key);
     if (!n) return std::nullopt;
     if (!n->is_number()) fail(n, key, std::string("a number is expected, not ") + kind_of(*n));
-    const double value = *n->value<double>();
+    const double value = number_of(*n);
     if (!std::isfinite(value)) fail(n, key, "a finite number is expected");
     return value;
   }
@@ -117,6 +131,10 @@ std::string file_name(const Keys& keys, std::string_view key, const std::string&
 }
 
 void check_stage_decimals(const Keys& keys, std::string_view key, double stage, const char* what) {
+  if (!(std::fabs(stage) <= largest_stage))
+    keys.fail(keys.node(key), key,
+              std::string(what) + " " + number_for_message(stage) + " ft is beyond " +
+                  number_for_message(largest_stage) + " ft, farther than the basin files' stages reach");
   if (!to_millifeet(stage))
     keys.fail(keys.node(key), key,
               std::string(what) + " " + number_for_message(stage) +
@@ -134,8 +152,8 @@ std::vector<Contour> read_contours_array(const Keys& keys) {
     const toml::array* pair = element.as_array();
     if (!pair || pair->size() != 2 || !pair->get(0)->is_number() || !pair->get(1)->is_number())
       keys.fail(&element, "contours", which + "[stage, area] is expected, two numbers");
-    const double stage = *pair->get(0)->value<double>();
-    const double area = *pair->get(1)->value<double>();
+    const double stage = number_of(*pair->get(0));
+    const double area = number_of(*pair->get(1));
     if (!std::isfinite(stage) || !std::isfinite(area)) keys.fail(&element, "contours", which + "finite numbers are expected");
     contours.push_back({stage, area});
     if (const std::string fault = contour_fault(contours, i); !fault.empty()) keys.fail(&element, "contours", which + fault);
@@ -144,15 +162,21 @@ std::vector<Contour> read_contours_array(const Keys& keys) {
   return contours;
 }
 
-std::vector<Contour> read_contours_file(const Keys& keys, const InputPlace& input_place, std::vector<std::string>& read) {
+// Where the description finds the files it names and how it reads them.
+struct NamedFiles {
+  const InputPlace& place;
+  const ReadText& read_text;
+};
+
+std::vector<Contour> read_contours_file(const Keys& keys, const NamedFiles& files, std::vector<std::string>& read) {
   const std::string name = file_name(keys, "contours_csv", "");
-  const std::string path = input_place(name);
+  const std::string path = files.place(name);
   read.push_back(path);
   std::string text;
   try {
-    text = InputFile::open(path).rest();
+    text = files.read_text(path);
   } catch (const RunTimeError& error) {
-    keys.fail(keys.node("contours_csv"), "contours_csv", path + ": " + std::string(error_text(error.code())));
+    keys.fail(keys.node("contours_csv"), "contours_csv", path + ": " + failure_reason(error));
   }
   return parse_contour_csv(text, path);
 }
@@ -172,7 +196,7 @@ Trapezoid read_trapezoid(const Keys& storage, const std::string& file) {
   return t;
 }
 
-PondStorage read_storage(const Keys& root, const std::string& file, const InputPlace& input_place,
+PondStorage read_storage(const Keys& root, const std::string& file, const NamedFiles& files,
                          std::vector<std::string>& read) {
   const toml::node* n = root.node("storage");
   if (!n) root.fail(nullptr, "storage", "missing: a [storage] table of contours, contours_csv or trapezoid");
@@ -201,7 +225,7 @@ PondStorage read_storage(const Keys& root, const std::string& file, const InputP
     return storage;
   }
   const bool listed = keys.node("contours") != nullptr;
-  storage.contours = listed ? read_contours_array(keys) : read_contours_file(keys, input_place, read);
+  storage.contours = listed ? read_contours_array(keys) : read_contours_file(keys, files, read);
   const char* key = listed ? "contours" : "contours_csv";
   check_stage_decimals(keys, key, storage.contours.front().stage, "the bottom contour's stage");
   check_stage_decimals(keys, key, storage.contours.back().stage, "the top contour's stage");
@@ -315,7 +339,7 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
       untyped.fail(untyped.node("type"), "type",
                    (type.empty() ? std::string("missing") : "\"" + type + "\" is not a type of outlet") +
                        ": orifice, weir, v-notch, riser or spillway");
-    const Keys keys(table, file, "outlet " + number + " (" + type + "), ");
+    const Keys keys(table, file, outlet_key(i, type) + ", ");
     Outlet outlet{keys.text("name").value_or(type + " " + number), kind->read(keys, storage)};
     if (!names.insert(outlet.name).second)
       keys.fail(keys.node("name"), "name", "\"" + outlet.name + "\" names an outlet before it too");
@@ -334,6 +358,10 @@ int PondDescription::line_of(const std::string& key) const {
   return at == lines.end() ? 0 : at->second;
 }
 
+std::string outlet_key(std::size_t index, const std::string& type) {
+  return "outlet " + std::to_string(index + 1) + " (" + type + ")";
+}
+
 std::string number_for_message(double value) {
   char text[32];
   const auto r = std::to_chars(text, text + sizeof text, value);
@@ -341,12 +369,18 @@ std::string number_for_message(double value) {
 }
 
 PondDescription read_pond_description(const std::string& path, const InputPlace& input_place) {
+  const ReadText read_text = [](const std::string& name) { return InputFile::open(name).rest(); };
   std::string text;
   try {
-    text = InputFile::open(path).rest();
+    text = read_text(path);
   } catch (const RunTimeError& error) {
-    throw PondError(path, 0, "", std::string(error_text(error.code())));
+    throw PondError(path, 0, "", failure_reason(error));
   }
+  return parse_pond_description(text, path, input_place, read_text);
+}
+
+PondDescription parse_pond_description(const std::string& text, const std::string& path,
+                                       const InputPlace& input_place, const ReadText& read_text) {
   toml::table root;
   try {
     root = toml::parse(text, path);
@@ -368,7 +402,7 @@ PondDescription read_pond_description(const std::string& path, const InputPlace&
     pond.step = keys.positive("step");
     check_stage_decimals(keys, "step", *pond.step, "the step");
   }
-  pond.storage = read_storage(keys, path, input_place, pond.read);
+  pond.storage = read_storage(keys, path, NamedFiles{input_place, read_text}, pond.read);
   pond.outlets = read_outlets(keys, path, pond.storage);
   return pond;
 }

@@ -61,6 +61,19 @@ using InputPlace = std::function<std::string(const std::string& name)>;
 // top of at most three decimals, outlet names unique.
 PondDescription read_pond_description(const std::string& path, const InputPlace& input_place);
 
+// The text of a file the description names (its contours CSV file), or a
+// RunTimeError with the code of the failure.
+using ReadText = std::function<std::string(const std::string& path)>;
+
+// The same checks on a description already read: `text` is the file
+// `path`, and its contours CSV file is read by `read_text`.
+PondDescription parse_pond_description(const std::string& text, const std::string& path,
+                                       const InputPlace& input_place, const ReadText& read_text);
+
+// How the messages name the outlet `index` (from 0) of a type:
+// "outlet 2 (weir)".
+std::string outlet_key(std::size_t index, const std::string& type);
+
 // The text of a number in a message: the shortest that reads back to it.
 std::string number_for_message(double value);
 
