@@ -161,9 +161,24 @@ class Checker {
       }
   }
 
+  // A curve whose values must keep one direction as its keys rise: rising
+  // (a discharge with the stage) or, `falls`, falling (an intensity with the
+  // duration). The first point that turns the other way, once.
+  void direction(const std::string& file, const char* value_name, const PointArray& values, const char* key_name,
+                 const PointArray& keys, int count, bool falls, const char* why) {
+    for (std::size_t k = 2; k <= static_cast<std::size_t>(count); ++k) {
+      const bool turns = falls ? values[k] > values[k - 1] : values[k] < values[k - 1];
+      if (!(keys[k] > keys[k - 1]) || !turns) continue;
+      warn(file + ": the " + value_name + (falls ? " rises" : " falls") + " from " + number_text(values[k - 1]) +
+           " to " + number_text(values[k]) + " as " + key_name + " rises from " + number_text(keys[k - 1]) + " to " +
+           number_text(keys[k]) + " (points " + std::to_string(k - 1) + " and " + std::to_string(k) + ")" + why);
+      return;
+    }
+  }
+
   void curves() {
     // The times of concentration the peak flows would use.
-    std::optional<FlowResults> times;
+    std::optional<FlowResults>& times = times_;
     const FlowInputs f = take_flow_inputs(in_);
     if (missing_flow_input(f, in_).empty()) {
       try {
@@ -186,6 +201,8 @@ class Checker {
             curve.intensity_by_minute[static_cast<std::size_t>(std::nearbyint(curve.durations[static_cast<std::size_t>(i)]))];
       }
       points(path, "duration", durations, "intensity", intensities, curve.pair_count);
+      direction(path, "intensity", intensities, "the duration", durations, curve.pair_count, true,
+                "; an intensity falls as the storm lasts longer");
       const auto beyond = [&](const char* which, float tc) {
         if (tc > curve.last_duration)
           error("the " + std::string(which) + " time of concentration, " + number_text(tc) + " min, is longer than " +
@@ -200,15 +217,45 @@ class Checker {
     }
   }
 
+  // Whether the modified rational method will write the hydrograph the
+  // routing reads, as the run decides it once the peak flows have run.
+  bool rational_writes_hydrograph() const {
+    const bool flows_run = missing_flow_input(take_flow_inputs(in_), in_).empty();
+    ProjectInputs after = in_;
+    if (flows_run && times_) {
+      after.time_of_concentration = number_text(times_->tc_developed);
+      after.max_release_rate = number_text(0);  // the first curve's existing peak: given
+    }
+    return missing_rational_step_input(after, flows_run).empty();
+  }
+
+  // A hydrograph the routing's clock cannot follow to its end.
+  void routing_clock(const std::string& what, const Hydrograph& h) {
+    try {
+      check_routing_clock(h);
+    } catch (const RunTimeError& e) {
+      error(what + ": " + e.what());
+    }
+  }
+
   void basin() {
     if (!missing_routing_input(in_).empty()) return;
     // The modified rational method writes the hydrograph the routing reads;
     // only when it will not run must the file be there already.
-    if (!missing_rational_input(in_).empty()) {
+    if (!rational_writes_hydrograph()) {
       const std::string path = places_.input(in_.hydrograph_file);
       Hydrograph h;
-      if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); }))
+      if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); })) {
         points(path, "time", h.time, "inflow", h.flow, h.count);
+        routing_clock(path, h);
+      }
+    } else {
+      // Its hydrograph ends at the time of concentration after the critical
+      // storm's duration, no earlier than the time of concentration itself.
+      const float tc = times_ ? times_->tc_developed : value("time of concentration", in_.time_of_concentration);
+      Hydrograph h;
+      h.end_time = tc;
+      routing_clock("the inflow hydrograph the modified rational method writes", h);
     }
     const std::string storage_path = places_.input(in_.stage_storage_file);
     const std::string discharge_path = places_.input(in_.stage_discharge_file);
@@ -220,8 +267,17 @@ class Checker {
     if (have_storage) {
       points(storage_path, "storage", storage.storage, "stage", storage.stage, storage.count);
       points(storage_path, "stage", storage.stage, "storage", storage.storage, storage.count);
+      // The routing starts from an empty basin, V = 0: the stage it looks
+      // up for it is the first stage only when its storage is 0.
+      if (storage.storage[1] != 0)
+        warn(storage_path + ": the storage at the first stage, " + number_text(storage.stage[1]) + " ft, is " +
+             number_text(storage.storage[1]) + " cu ft, not 0: the routing starts from an empty basin, below it");
     }
-    if (have_discharge) points(discharge_path, "stage", discharge.stage, "discharge", discharge.discharge, discharge.count);
+    if (have_discharge) {
+      points(discharge_path, "stage", discharge.stage, "discharge", discharge.discharge, discharge.count);
+      direction(discharge_path, "discharge", discharge.discharge, "the stage", discharge.stage, discharge.count, false,
+                "; a basin releases more as it fills");
+    }
     if (have_storage && have_discharge) {
       const float s1 = storage.stage[1], sn = storage.stage[static_cast<std::size_t>(storage.count)];
       const float d1 = discharge.stage[1], dn = discharge.stage[static_cast<std::size_t>(discharge.count)];
@@ -235,6 +291,7 @@ class Checker {
   const ProjectPlaces& places_;
   const ProjectInputs& in_;
   Findings& out_;
+  std::optional<FlowResults> times_;  // the peak flows' times of concentration, when they can run
 };
 
 bool digits(std::string_view text, std::size_t& i) {
@@ -244,6 +301,16 @@ bool digits(std::string_view text, std::size_t& i) {
 }
 
 }  // namespace
+
+std::string missing_rational_step_input(const ProjectInputs& inputs, bool peak_flows_ran) {
+  std::string missing = missing_rational_input(inputs);
+  if (missing.empty() && trim(inputs.report_file).empty()) missing = "report output filename";
+  const char* after = peak_flows_ran ? "" : " (the peak flows, which give it, did not run)";
+  if (missing.empty() && !(text_value(inputs.time_of_concentration) > 0))
+    missing = std::string("time of concentration") + after;
+  if (missing.empty() && trim(inputs.max_release_rate).empty()) missing = std::string("maximum release rate") + after;
+  return missing;
+}
 
 bool is_wholly_number(std::string_view text) {
   const std::string t = trim(text);

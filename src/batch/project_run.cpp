@@ -60,13 +60,7 @@ class Steps {
   }
 
   void modified_rational() {
-    std::string missing = missing_rational_input(inputs_);
-    if (missing.empty() && trim(inputs_.report_file).empty()) missing = "report output filename";
-    const char* after = run_.drainage ? "" : " (the peak flows, which give it, did not run)";
-    if (missing.empty() && !(text_value(inputs_.time_of_concentration) > 0))
-      missing = std::string("time of concentration") + after;
-    if (missing.empty() && trim(inputs_.max_release_rate).empty())
-      missing = std::string("maximum release rate") + after;
+    const std::string missing = missing_rational_step_input(inputs_, run_.drainage.has_value());
     if (!missing.empty()) return skip("modified rational method", missing);
     RationalRun& rational = run_.rational.emplace();
     RationalKept kept(rational.rows);
