@@ -15,12 +15,6 @@ constexpr double per_foot = 1000;
 // floor(a / b) for b > 0.
 Millifeet floor_div(Millifeet a, Millifeet b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
 
-std::size_t grid_size(Millifeet bottom, Millifeet top, Millifeet step) {
-  // The bottom, the multiples k step with bottom < k step < top, the top.
-  const Millifeet between = floor_div(top - 1, step) - floor_div(bottom, step);
-  return static_cast<std::size_t>(2 + between);
-}
-
 std::string fixed(double value, int decimals) {
   char text[64];
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
@@ -31,6 +25,12 @@ std::string fixed(double value, int decimals) {
 }
 
 }  // namespace
+
+std::size_t grid_size(Millifeet bottom, Millifeet top, Millifeet step) {
+  // The bottom, the multiples k step with bottom < k step < top, the top.
+  const Millifeet between = floor_div(top - 1, step) - floor_div(bottom, step);
+  return static_cast<std::size_t>(2 + between);
+}
 
 std::optional<Millifeet> to_millifeet(double feet) {
   if (!(std::fabs(feet) <= largest_stage)) return std::nullopt;

@@ -15,7 +15,7 @@ Millifeet step_of(const PondDescription& pond, Millifeet bottom, Millifeet top) 
   const Millifeet fallback = default_step(bottom, top, max_basin_points);
   if (!pond.step) return fallback;
   const Millifeet step = *to_millifeet(*pond.step);
-  const std::size_t points = stage_grid(bottom, top, step).size();
+  const std::size_t points = grid_size(bottom, top, step);
   if (points > static_cast<std::size_t>(max_basin_points))
     throw PondError(pond.file, pond.line_of("step"), "step",
                     number_for_message(*pond.step) + " ft gives " + std::to_string(points) + " points from " +
