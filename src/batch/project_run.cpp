@@ -149,7 +149,7 @@ class Steps {
   std::string& step_;  // the step running, for a failure's message
   ProjectInputs& inputs_;
   std::string staged_report_, staged_hydrograph_;
-  float report_written_ = 0;  // as at start-up: the first report creates the file
+  bool report_written_ = false;  // as at start-up: the first report creates the file
   ReportTarget report_;
   bool report_made_ = false, hydrograph_made_ = false;
 };

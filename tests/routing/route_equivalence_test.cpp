@@ -229,7 +229,7 @@ class KeptRecords final : public RoutingSink {
 struct Target {
   ProjectInputs inputs;
   FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
-  float report_written = 0;
+  bool report_written = false;
   ReportTarget for_file(const char* name) { return ReportTarget{name, inputs, clock, report_written}; }
 };
 
