@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
   using namespace kovril;
   CLI::App app("kovril-batch: runs KOVRIL projects without the screen and writes their report, inflow\n"
                "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
-               "builds a pond's basin files.",
+               "builds a pond's basin files.\n"
+               "Exit status of run and check: 0 all clean; 1 a project could not run or has an error\n"
+               "finding (nothing of it is written); 3 a project ran but a design check failed (release\n"
+               "exceeded, drawdown over 72 h, routed stage above the basin tables); 2 a usage error.",
                "kovril-batch");
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);
@@ -51,8 +54,10 @@ int main(int argc, char** argv) {
   run->add_option("PROJECT", projects, "Input data files as the program's S key saves them")->required();
 
   CLI::App* check = app.add_subcommand("check", "Check saved projects and every file they name, running nothing: "
-                                                "a line per finding; exit status 1 when one is an error");
+                                                "a line per finding, or 'PROJECT: no findings'");
   std::vector<std::string> checked;
+  bool check_quiet = false;
+  check->add_flag("--quiet", check_quiet, "No line for a project without findings");
   check->add_option("PROJECT", checked, "Input data files as the program's S key saves them")->required();
 
   CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
 
   options.choice.all_storms = storms == "all";
   if (check->parsed()) {
-    const int status = check_projects(checked, stdout);
+    const int status = check_projects(checked, check_quiet, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
   }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -140,21 +141,24 @@ TEST_F(DesignCheckTest, ALinearReservoirOvertopsFailsAndDrainsAsWorkedOut) {
   const double filled = 10 * 500 * (1 - std::exp(-1.2));  // cu ft
   EXPECT_NEAR(t.volume.value, filled, 0.005 * filled);
   EXPECT_NEAR(t.outflow.value, 2 * filled / 1000, 0.05);
-  EXPECT_EQ(lines_of(failed.findings, Severity::Fail),
-            std::vector<std::string>{"the peak outflow, 6.99 cfs at 10.00 min, exceeds the allowed release of 5.00 cfs"});
-  const std::vector<std::string> above = lines_of(failed.findings, Severity::Warning);
-  ASSERT_EQ(above.size(), 2u) << ::testing::PrintToString(above);
+  // Above the basin tables the design fails as surely as with too much release.
+  const std::vector<std::string> fails = lines_of(failed.findings, Severity::Fail);
+  ASSERT_EQ(fails.size(), 3u) << ::testing::PrintToString(fails);
   for (const char* table : {"stage/storage", "stage/discharge"}) {
     const std::string expected = std::string("the routed stage reached 3.49 ft at 10.00 min, 1.49 ft above the top of the ") +
                                  table + " table (2 ft), first recorded above it at ";
-    EXPECT_TRUE(above[0].starts_with(expected) || above[1].starts_with(expected)) << above[0] << "\n" << above[1];
+    EXPECT_EQ(std::count_if(fails.begin(), fails.end(), [&](const std::string& f) { return f.starts_with(expected); }), 1)
+        << table;
   }
+  EXPECT_EQ(fails.back(), "the peak outflow, 6.99 cfs at 10.00 min, exceeds the allowed release of 5.00 cfs");
+  EXPECT_TRUE(lines_of(failed.findings, Severity::Warning).empty())
+      << ::testing::PrintToString(lines_of(failed.findings, Severity::Warning));
   ASSERT_TRUE(failed.drain && failed.drain->drain.drained);
   EXPECT_NEAR(failed.drain->drawdown_minutes(), 500 * std::log(100.0) / 60, 0.1);
   EXPECT_FALSE(failed.drain->records.empty());
 
   const ProjectRun passed = run(linear_reservoir("7"));
-  EXPECT_TRUE(lines_of(passed.findings, Severity::Fail).empty());
+  EXPECT_EQ(lines_of(passed.findings, Severity::Fail).size(), 2u) << "the stage still stands above the tables";
 }
 
 TEST_F(DesignCheckTest, TheExampleRunClosesItsMassBalance) {
@@ -170,6 +174,7 @@ TEST_F(DesignCheckTest, ASizingMaximumAtTheCurvesLastDurationIsFound) {
   // A release of a hundredth of the peak: every longer storm needs more.
   ProjectInputs inputs = site();
   inputs.pre_runoff_coefficient = ".01";
+  inputs.max_release_rate.clear();  // the peak flows give it
   const ProjectRun example = run(inputs);
   ASSERT_TRUE(example.rational) << example.failure;
   EXPECT_EQ(example.rational->result.max_volume_time, 64);
@@ -190,6 +195,9 @@ TEST_F(DesignCheckTest, EveryStormIsRoutedAgainstItsOwnPeak) {
   inputs.id_curve_file(3) = "HUN.IDF";
   inputs.stage_storage_file = "POND.STO";
   inputs.stage_discharge_file = "POND.DIS";
+  // The peak flows give the menu's storm its time of concentration and release.
+  inputs.time_of_concentration.clear();
+  inputs.max_release_rate.clear();
   const ProjectRun first = run(inputs);
   const std::string report = read_bytes("out/REPORT.TXT");
   const ProjectRun all = run(inputs, OutputChoice{false, false, true, false});
