@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "batch/figures.h"
 #include "batch/project_checks.h"
 #include "batch/project_run.h"
 #include "batch/run_summary.h"
@@ -159,6 +160,47 @@ TEST_F(DesignCheckTest, ALinearReservoirOvertopsFailsAndDrainsAsWorkedOut) {
 
   const ProjectRun passed = run(linear_reservoir("7"));
   EXPECT_EQ(lines_of(passed.findings, Severity::Fail).size(), 2u) << "the stage still stands above the tables";
+}
+
+TEST_F(DesignCheckTest, ABasinThatDoesNotDrainIn72HoursFails) {
+  // A thousandth of the linear reservoir's outflow: K = 500,000 s, and 1 %
+  // of the peak is left only after K ln 100 = 640 h.
+  ProjectInputs inputs = linear_reservoir("7");
+  write_bytes("LIN.DIS", "0, 0\r\n1, .002\r\n2, .004\r\n");
+  const ProjectRun slow = run(inputs, OutputChoice{false, false, false, true});
+  ASSERT_TRUE(slow.drain) << slow.failure;
+  EXPECT_FALSE(slow.drain->drain.drained);
+  const std::vector<std::string> fails = lines_of(slow.findings, Severity::Fail);
+  ASSERT_FALSE(fails.empty());
+  EXPECT_TRUE(fails.back().starts_with("drawdown: more than 72 h; ")) << fails.back();
+  EXPECT_TRUE(fails.back().ends_with(" cu ft still stored 72 h after the inflow ended")) << fails.back();
+  EXPECT_EQ(summary_lines(slow).back(), "  " + fails.back() + ": FAIL");
+
+  const ProjectRun quick = run(linear_reservoir("7"), OutputChoice{false, false, false, true});
+  ASSERT_TRUE(quick.drain && quick.drain->drain.drained);
+  EXPECT_TRUE(summary_lines(quick).back().ends_with(" to 1 % of it: PASS")) << summary_lines(quick).back();
+  for (const std::string& fail : lines_of(quick.findings, Severity::Fail)) EXPECT_FALSE(fail.starts_with("drawdown")) << fail;
+}
+
+TEST_F(DesignCheckTest, TheInflowTheRoutingCountsIsSetBesideTheHydrographsOwn) {
+  // 10 cfs for 1000 minutes hold 600,000 cu ft; past minute 256 the
+  // routing's single clock steps 0.0100098 min while it counts 0.01 min of
+  // inflow a step, and so counts short.
+  ProjectInputs inputs = linear_reservoir("7");
+  write_bytes("LIN.HYD", "0, 10\r\n1000, 10\r\n");
+  const ProjectRun long_run = run(inputs);
+  ASSERT_TRUE(long_run.routing) << long_run.failure;
+  const double counted = long_run.routing->totals().inflow_volume;
+  EXPECT_LT(counted, 600000 * (1 - 0.0005));
+  const std::vector<std::string> warnings = lines_of(long_run.findings, Severity::Warning);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(warnings[0], "the routing counted an inflow of " + fixed(counted, 2) +
+                             " cu ft, the hydrograph holds 600000.00 cu ft (" +
+                             fixed(100 * (counted - 600000) / 600000, 3) + " %, beyond 0.05 %)");
+  bool summarised = false;
+  for (const std::string& line : summary_lines(long_run))
+    summarised = summarised || line.starts_with("  inflow volume: the hydrograph holds 600000.00 cu ft, the routing counted ");
+  EXPECT_TRUE(summarised);
 }
 
 TEST_F(DesignCheckTest, TheExampleRunClosesItsMassBalance) {
