@@ -1,6 +1,5 @@
 #include "batch/project_run.h"
 
-
 #include "batch/figures.h"
 #include "batch/product_files.h"
 #include "batch/project_checks.h"
@@ -185,8 +184,8 @@ void add_run_findings(ProjectRun& run) {
         break;
       }
     add(Severity::Fail, "the routed stage reached " + fixed(t.stage.value, 2) + " ft at " + fixed(t.stage.time, 2) +
-                               " min, " + fixed(double(t.stage.value) - top, 2) + " ft above the top of the " + table +
-                               " table (" + number_text(top) + " ft)" + first + ": the values there are extrapolated");
+                            " min, " + fixed(double(t.stage.value) - top, 2) + " ft above the top of the " + table +
+                            " table (" + number_text(top) + " ft)" + first + ": the values there are extrapolated");
   };
   const double held = hydrograph_volume(routing.state.hydrograph);
   if (inflow_volume_differs(t.inflow_volume, held))
@@ -199,7 +198,7 @@ void add_run_findings(ProjectRun& run) {
   if (release_exceeded(t, allowed))
     add(Severity::Fail, "the peak outflow, " + fixed(t.outflow.value, 2) + " cfs at " + fixed(t.outflow.time, 2) +
                             " min, exceeds the allowed release of " + fixed(allowed, 2) + " cfs");
-  if (run.drain && drawdown_too_long(*run.drain)) 
+  if (run.drain && drawdown_too_long(*run.drain))
     add(Severity::Fail, drawdown_text(*run.drain) + (run.drain->drain.drained ? ", over 72 h" : ""));
   for (const StormRun& storm : run.storms)
     if (!storm.pass())
