@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 #include "batch/step_needs.h"
 #include "drainage/flows.h"
@@ -120,9 +119,7 @@ class Checker {
   }
 
   void missing_values() {
-    for (const auto& [step, missing] : {std::pair{flows_step, &needs_.flows}, std::pair{rational_step, &needs_.rational},
-                                        std::pair{routing_step, &needs_.routing}})
-      if (!missing->empty()) warn(would_skip_finding(step, *missing));
+    for (const auto& [step, missing] : step_lacks(needs_)) warn(would_skip_finding(step, *missing));
   }
 
   // Reads a file the project names; nothing and an error when it cannot.

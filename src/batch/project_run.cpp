@@ -225,6 +225,9 @@ ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs,
     // itself; of several, each stands above the failure.
     run.failure = errors.size() == 1 ? errors.front().text
                                      : "not run: its checks found " + std::to_string(errors.size()) + " errors";
+    // The steps it would have skipped, as a run that goes on names them.
+    const StepNeeds needs = step_needs(inputs);
+    for (const auto& [name, missing] : step_lacks(needs)) run.notes.push_back(skipped_step_note(name, *missing));
     return run;
   }
   std::string step = "preparing";

@@ -28,6 +28,14 @@ StepNeeds step_needs(const ProjectInputs& in) {
 }
 
 
+std::vector<std::pair<const char*, const std::string*>> step_lacks(const StepNeeds& needs) {
+  std::vector<std::pair<const char*, const std::string*>> lacks;
+  for (const auto& step : {std::pair{flows_step, &needs.flows}, std::pair{rational_step, &needs.rational},
+                           std::pair{routing_step, &needs.routing}})
+    if (!step.second->empty()) lacks.push_back(step);
+  return lacks;
+}
+
 std::string skipped_step_note(const char* step, const std::string& missing) {
   return std::string(step) + " skipped: no " + missing;
 }

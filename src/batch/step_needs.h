@@ -5,6 +5,8 @@
 // concentration and release rate where the project leaves them blank.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "project/project_inputs.h"
 
@@ -28,6 +30,9 @@ StepNeeds step_needs(const ProjectInputs& inputs);
 inline constexpr const char* flows_step = "peak flows";
 inline constexpr const char* rational_step = "modified rational method";
 inline constexpr const char* routing_step = "routing";
+
+// The steps that lack a value, in the order they run, each with what it lacks.
+std::vector<std::pair<const char*, const std::string*>> step_lacks(const StepNeeds& needs);
 
 // "peak flows skipped: no drainage area", as a run says it.
 std::string skipped_step_note(const char* step, const std::string& missing);

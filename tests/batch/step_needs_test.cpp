@@ -137,18 +137,19 @@ TEST_F(StepNeedsTest, CheckWarnsOfEveryStepRunSkipsForTheSameReason) {
       for (const Finding& f : check(inputs))
         (f.severity == Severity::Error ? errors : warnings).push_back(f.text);
       const ProjectRun r = run(inputs);
-      // An error found first is the run's failure: nothing runs.
-      if (!errors.empty()) {
-        EXPECT_EQ(r.failure, errors.size() == 1 ? errors.front() : r.failure) << what;
-        EXPECT_TRUE(r.failed() && r.written.empty()) << what;
-        EXPECT_TRUE(!hydrograph_there && c.reads_saved_hydrograph) << what << ": " << errors.front();
-        continue;
-      }
-      EXPECT_TRUE(hydrograph_there || !c.reads_saved_hydrograph) << what << ": the missing hydrograph went unseen";
-      ASSERT_FALSE(r.failed()) << what << ": " << r.failure;
       const std::set<std::string> would = skipped(warnings, "the ", " would be skipped: no ");
       EXPECT_EQ(would, skipped(r.notes, "", " skipped: no ")) << what;
       EXPECT_EQ(would.size(), c.skips) << what << ": " << ::testing::PrintToString(would);
+      // An error found first is the run's failure: nothing runs.
+      if (!errors.empty()) {
+        EXPECT_EQ(errors, std::vector<std::string>{"INFLOW.HYD: File not found"}) << what;
+        EXPECT_EQ(r.failure, errors.front()) << what;
+        EXPECT_TRUE(r.written.empty()) << what;
+        EXPECT_TRUE(!hydrograph_there && c.reads_saved_hydrograph) << what << ": " << errors.front();
+      } else {
+        EXPECT_TRUE(hydrograph_there || !c.reads_saved_hydrograph) << what << ": the missing hydrograph went unseen";
+        EXPECT_FALSE(r.failed()) << what << ": " << r.failure;
+      }
     }
   }
 }
