@@ -20,16 +20,19 @@ int main(int argc, char** argv) {
   using namespace kovril;
   CLI::App app("kovril-batch: runs KOVRIL projects without the screen and writes their report, inflow\n"
                "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
-               "builds a pond's basin files.\n"
-               "Exit status of run and check: 0 all clean; 1 a project could not run or has an error\n"
-               "finding (nothing of it is written); 3 a project ran but a design check failed (release\n"
-               "exceeded, drawdown over 72 h, routed stage above the basin tables); 2 a usage error.",
+               "builds a pond's basin files.",
                "kovril-batch");
+  const char* exit_statuses =
+      "Exit status of run and check: 0 all clean; 1 a project could not run or has an error\n"
+      "finding (nothing of it is written); 3 a project ran but a design check failed (release\n"
+      "exceeded, drawdown over 72 h, routed stage above the basin tables); 2 a usage error.";
+  app.footer(exit_statuses);
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);
 
   CLI::App* run = app.add_subcommand("run", "Run saved projects: the peak flows, the modified rational method and "
                                             "the routing, each when the project holds its values");
+  run->footer(exit_statuses);
   BatchOptions options;
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::string> projects;
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
 
   CLI::App* check = app.add_subcommand("check", "Check saved projects and every file they name, running nothing: "
                                                 "a line per finding, or 'PROJECT: no findings'");
+  check->footer(exit_statuses);
   std::vector<std::string> checked;
   bool check_quiet = false;
   check->add_flag("--quiet", check_quiet, "No line for a project without findings");
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
 
   CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
                                                 "description (TOML): its contours or trapezoid and its outlets");
+  basin->footer("Exit status: 0 the files are written; 1 the description is refused or a file cannot be\n"
+                "written; 2 a usage error or an output folder that cannot be made.");
   BasinOptions basin_options;
   std::string pond;
   basin->add_option("--out", basin_options.out_folder, "Folder for the files (made when missing); default: the "
