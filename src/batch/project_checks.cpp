@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "batch/step_needs.h"
 #include "drainage/flows.h"
 #include "project/numbers.h"
 #include "rational/modified_rational.h"
@@ -16,7 +17,7 @@ namespace {
 class Checker {
  public:
   Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out)
-      : places_(places), in_(inputs), out_(out) {}
+      : places_(places), in_(inputs), needs_(step_needs(inputs)), out_(out) {}
 
   void run(bool skipped_steps) {
     typed_numbers();
@@ -118,12 +119,7 @@ class Checker {
   }
 
   void missing_values() {
-    const std::string flows = missing_flow_input(take_flow_inputs(in_), in_);
-    if (!flows.empty()) warn("the peak flows would be skipped: no " + flows);
-    const std::string rational = missing_rational_input(in_);
-    if (!rational.empty()) warn("the modified rational method would be skipped: no " + rational);
-    const std::string routing = missing_routing_input(in_);
-    if (!routing.empty()) warn("the routing would be skipped: no " + routing);
+    for (const auto& [step, missing] : step_lacks(needs_)) warn(would_skip_finding(step, *missing));
   }
 
   // Reads a file the project names; nothing and an error when it cannot.
@@ -178,9 +174,9 @@ class Checker {
 
   void curves() {
     // The times of concentration the peak flows would use.
-    std::optional<FlowResults>& times = times_;
+    std::optional<FlowResults> times;
     const FlowInputs f = take_flow_inputs(in_);
-    if (missing_flow_input(f, in_).empty()) {
+    if (needs_.flows_run()) {
       try {
         times = compute_times(f);
       } catch (const RunTimeError& e) {
@@ -188,9 +184,14 @@ class Checker {
         if (!has_errors(out_)) error(std::string("the times of concentration cannot be computed: ") + e.what());
       }
     }
-    const float rational_tc = times ? times->tc_developed : value("time of concentration", in_.time_of_concentration);
+    // The saved time of concentration stands; the peak flows give it where it is blank.
+    const float rational_tc = is_blank(in_.time_of_concentration) && times
+                                  ? times->tc_developed
+                                  : value("time of concentration", in_.time_of_concentration);
+    rational_tc_ = rational_tc;
     const std::vector<std::string> names = listed_curve_files(in_);
     for (std::size_t k = 0; k < names.size(); ++k) {
+      if (names[k].empty()) continue;  // a slot left blank names no file
       const std::string path = places_.input(names[k]);
       IdCurve curve;
       if (!readable(path, [&](const std::string& p) { curve = read_id_curve(p); })) continue;
@@ -211,22 +212,10 @@ class Checker {
       if (times) {
         beyond("existing", times->tc_existing);
         beyond("developed", times->tc_developed);
-      } else if (k == 0 && missing_rational_input(in_).empty()) {
-        beyond("inflow hydrograph's", rational_tc);
       }
+      if (k == 0 && needs_.rational_runs() && !(times && rational_tc == times->tc_developed))
+        beyond("inflow hydrograph's", rational_tc);
     }
-  }
-
-  // Whether the modified rational method will write the hydrograph the
-  // routing reads, as the run decides it once the peak flows have run.
-  bool rational_writes_hydrograph() const {
-    const bool flows_run = missing_flow_input(take_flow_inputs(in_), in_).empty();
-    ProjectInputs after = in_;
-    if (flows_run && times_) {
-      after.time_of_concentration = number_text(times_->tc_developed);
-      after.max_release_rate = number_text(0);  // the first curve's existing peak: given
-    }
-    return missing_rational_step_input(after, flows_run).empty();
   }
 
   // A hydrograph the routing's clock cannot follow to its end.
@@ -239,10 +228,10 @@ class Checker {
   }
 
   void basin() {
-    if (!missing_routing_input(in_).empty()) return;
+    if (!needs_.routing_runs()) return;
     // The modified rational method writes the hydrograph the routing reads;
     // only when it will not run must the file be there already.
-    if (!rational_writes_hydrograph()) {
+    if (needs_.routing_reads_saved_hydrograph()) {
       const std::string path = places_.input(in_.hydrograph_file);
       Hydrograph h;
       if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); })) {
@@ -252,9 +241,8 @@ class Checker {
     } else {
       // Its hydrograph ends at the time of concentration after the critical
       // storm's duration, no earlier than the time of concentration itself.
-      const float tc = times_ ? times_->tc_developed : value("time of concentration", in_.time_of_concentration);
       Hydrograph h;
-      h.end_time = tc;
+      h.end_time = rational_tc_;
       routing_clock("the inflow hydrograph the modified rational method writes", h);
     }
     const std::string storage_path = places_.input(in_.stage_storage_file);
@@ -290,8 +278,9 @@ class Checker {
 
   const ProjectPlaces& places_;
   const ProjectInputs& in_;
+  const StepNeeds needs_;
   Findings& out_;
-  std::optional<FlowResults> times_;  // the peak flows' times of concentration, when they can run
+  float rational_tc_ = 0;  // min, the time of concentration the modified rational method takes
 };
 
 bool digits(std::string_view text, std::size_t& i) {
@@ -301,16 +290,6 @@ bool digits(std::string_view text, std::size_t& i) {
 }
 
 }  // namespace
-
-std::string missing_rational_step_input(const ProjectInputs& inputs, bool peak_flows_ran) {
-  std::string missing = missing_rational_input(inputs);
-  if (missing.empty() && trim(inputs.report_file).empty()) missing = "report output filename";
-  const char* after = peak_flows_ran ? "" : " (the peak flows, which give it, did not run)";
-  if (missing.empty() && !(text_value(inputs.time_of_concentration) > 0))
-    missing = std::string("time of concentration") + after;
-  if (missing.empty() && trim(inputs.max_release_rate).empty()) missing = std::string("maximum release rate") + after;
-  return missing;
-}
 
 bool is_wholly_number(std::string_view text) {
   const std::string t = trim(text);

@@ -14,12 +14,6 @@ namespace kovril {
 // or D, an optional sign, digits).
 bool is_wholly_number(std::string_view text);
 
-// What the modified rational method lacks to run in `kovril-batch run`, its
-// inputs as the peak flows leave them (`peak_flows_ran`: they ran, and gave
-// the time of concentration and the release): empty when it runs. When it
-// does not, the routing reads the inflow hydrograph file as it stands.
-std::string missing_rational_step_input(const ProjectInputs& inputs, bool peak_flows_ran);
-
 // `skipped_steps`: also the steps a run would skip for want of a value
 // (a run says so itself).
 Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps = true);
