@@ -243,7 +243,7 @@ class Checker {
       // storm's duration, no earlier than the time of concentration itself.
       Hydrograph h;
       h.end_time = rational_tc_;
-      routing_clock("the inflow hydrograph the modified rational method writes", h);
+      routing_clock(rational_step, h);
     }
     const std::string storage_path = places_.input(in_.stage_storage_file);
     const std::string discharge_path = places_.input(in_.stage_discharge_file);

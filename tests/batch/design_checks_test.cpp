@@ -152,6 +152,17 @@ TEST_F(DesignCheckTest, TheHydrographTheRoutingWillReadIsChecked) {
                                         c.finding}))
         << c.file;
   }
+  // One the modified rational method would write, from a time of
+  // concentration that long.
+  ProjectInputs long_tc = site();
+  long_tc.drainage_area.clear();
+  long_tc.time_of_concentration = "300000";
+  const std::vector<std::string> found = check(long_tc);
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      "error: modified rational method: the inflow hydrograph ends at 300000 min; the routing's clock, "
+                      "in steps of 0.01 min, follows a hydrograph from -262144 to 262144 min only"),
+            found.end());
+
   // A run checks it as check does, and fails on that error before any step.
   ProjectInputs inputs = site();
   inputs.drainage_area.clear();
