@@ -10,6 +10,7 @@
 
 #include "batch/pond/basin_stages.h"
 #include "batch/pond/contour_csv.h"
+#include "batch/pond/table_headers.h"
 #include "platform/files.h"
 
 namespace kovril {
@@ -299,6 +300,7 @@ constexpr OutletKind outlet_kinds[] = {{"orifice", read_orifice},
 std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, const PondStorage& storage) {
   const toml::node* n = root.node("outlet");
   if (!n) root.fail(nullptr, "outlet", "missing: at least one [[outlet]]");
+  if (n->is_table()) throw PondError(file, line_of(*n), "", outlet_array_reason);
   const toml::array* array = n->as_array();
   if (!array || array->empty() || !array->is_array_of_tables())
     root.fail(n, "outlet", "[[outlet]] tables are expected");
@@ -351,7 +353,9 @@ PondDescription read_pond_description(const std::string& path, const InputPlace&
   try {
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
-    throw PondError(path, static_cast<int>(error.source().begin.line), "", std::string(error.description()));
+    const int line = static_cast<int>(error.source().begin.line);
+    if (const std::optional<HeaderFault> fault = header_fault(text, line)) throw PondError(path, fault->line, "", fault->reason);
+    throw PondError(path, line, "", std::string(error.description()));
   }
   const Keys keys(root, path, "");
   keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");

@@ -145,6 +145,23 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
        "[[outlet]]\ntype = \"spillway\"\ncrest = 1\nlength = 4\n",
        2, "storage.method", "applies to contours"},
       {"a TOML error", "step = \n" + pond_text, 1, "", ""},
+      // A table given twice: what the writer meant, at the line that is wrong.
+      {"outlets as [outlet]", with("[[outlet]]", "[outlet]") + "[outlet]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 4,
+       "", "write each outlet as [[outlet]] (an array of tables)"},
+      {"one outlet as [outlet]", with("[[outlet]]", "[outlet]"), 4, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] before [[outlet]]",
+       with("[[outlet]]", "[outlet]") + "[[outlet]]  # the second\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 4, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] after [[outlet]]", pond_text + "\n [ outlet ]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 9, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] after a text that holds one",
+       "name = \"\"\"pond\n[outlet]\n\"\"\"\n" + pond_text + "[outlet]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 11, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[storage] twice", pond_text + "[storage]\nvoids = 0.4\n", 8, "",
+       "[storage] is given a second time (first at line 1): one [storage] table holds the pond's storage"},
+      {"[storage] then [[storage]]", pond_text + "[[storage]]\nvoids = 0.4\n", 8, "",
+       "[storage] is given a second time (first at line 1): one [storage] table holds the pond's storage"},
   };
   for (const Refusal& r : refusals) {
     try {
