@@ -176,6 +176,33 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
   }
 }
 
+// Sizes a designer would question are read, and told with their line.
+TEST_F(PondDescriptionTest, SizesLikelyInInchesAreWarnedOf) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string warning;  // "" for none
+  };
+  const std::string weir = "[[outlet]]\ntype = \"weir\"\ncrest = 1\nlength = ";
+  const std::string riser = "[[outlet]]\ntype = \"riser\"\ncrest = 1\ndiameter = ";
+  const Case cases[] = {
+      {"an orifice of 12 ft", with("diameter = 0.5", "diameter = 12"),
+       "pond.toml: line 7: outlet 1 (orifice), diameter: 12 ft is above 10 ft: was 12 in (1 ft) meant?"},
+      {"an orifice of 10 ft", with("diameter = 0.5", "diameter = 10"), ""},
+      {"a riser of 18 ft", pond_text + riser + "18\n",
+       "pond.toml: line 11: outlet 2 (riser), diameter: 18 ft is above 10 ft: was 18 in (1.5 ft) meant?"},
+      {"a weir of 240 ft", pond_text + weir + "240\n",
+       "pond.toml: line 11: outlet 2 (weir), length: 240 ft is longer than 200 ft: was 240 in (20 ft) meant, or is it "
+       "a typo?"},
+      {"a weir of 200 ft", pond_text + weir + "200\n", ""},
+  };
+  for (const Case& c : cases) {
+    const PondDescription pond = read(c.text);
+    EXPECT_EQ(pond.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+        << c.what;
+  }
+}
+
 TEST_F(PondDescriptionTest, ABadContoursFileIsNamedWithItsLine) {
   write_bytes("bad.csv", "stage,area\n0,100\n\n2,x\n");
   try {
