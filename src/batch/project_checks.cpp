@@ -109,12 +109,16 @@ class Checker {
     negative("channel length", f.channel_length_ft);
     // Slopes of units mistaken: the overland slope is in %, the channel's in
     // ft/ft. Both below these limits looks like an overland slope typed as
-    // ft/ft; a channel slope above 0.2 ft/ft like one typed in %.
-    if (f.overland_length_ft > 0 && f.overland_slope_pct > 0 && f.overland_slope_pct < 0.1f && f.channel_slope < 0.01f)
-      warn("overland slope " + number_text(f.overland_slope_pct) + " % with a channel slope of " +
-           number_text(f.channel_slope) + " ft/ft: was " + number_text(f.overland_slope_pct) + " ft/ft (" +
+    // ft/ft (a site without a channel has none to tell otherwise); a channel
+    // slope above 0.2 ft/ft like one typed in %.
+    const bool channel = f.channel_length_ft > 0;
+    if (f.overland_length_ft > 0 && f.overland_slope_pct > 0 && f.overland_slope_pct < 0.1f &&
+        (!channel || f.channel_slope < 0.01f))
+      warn("overland slope " + number_text(f.overland_slope_pct) + " %" +
+           (channel ? " with a channel slope of " + number_text(f.channel_slope) + " ft/ft" : std::string()) +
+           ": was " + number_text(f.overland_slope_pct) + " ft/ft (" +
            number_text(single(double(f.overland_slope_pct) * 100)) + " %) meant? The overland slope is in %");
-    if (!(f.channel_length_ft > 0)) return;
+    if (!channel) return;
     if (f.channel_slope > 0.2f)
       warn("channel slope " + number_text(f.channel_slope) + " ft/ft is steeper than 0.2 ft/ft: was " +
            number_text(f.channel_slope) + " % (" + number_text(single(double(f.channel_slope) / 100)) + " ft/ft) meant?");

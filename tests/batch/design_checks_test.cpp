@@ -119,6 +119,9 @@ TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
        [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_slope = ".005"; },
        "warning: overland slope .05 % with a channel slope of .005 ft/ft: was .05 ft/ft (5 %) meant? "
        "The overland slope is in %"},
+      {"an overland slope typed in ft/ft on a site without a channel",
+       [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_length = "0"; },
+       "warning: overland slope .05 %: was .05 ft/ft (5 %) meant? The overland slope is in %"},
       {"a gentle overland slope beside a steeper channel",
        [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_slope = ".01"; }, ""},
       {"an overland slope of 0.1 %", [](ProjectInputs& p) { p.overland_slope = ".1", p.channel_slope = ".005"; }, ""},
