@@ -153,7 +153,7 @@ class Steps {
   ProjectInputs& inputs_;
   const StepNeeds needs_;  // decided on the project as loaded
   std::string staged_report_, staged_hydrograph_;
-  float report_written_ = 0;  // as at start-up: the first report creates the file
+  bool report_written_ = false;  // as at start-up: the first report creates the file
   ReportTarget report_;
   bool report_made_ = false, hydrograph_made_ = false;
 };

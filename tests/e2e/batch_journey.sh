@@ -120,13 +120,7 @@ journey() {
   compute "► Detention Basin Files/Options" "D E T E N T I O N   B A S I N   F I L E S / O P T I O N S"
 
   keys Escape
-  tries=0
-  until [ -s "$status_file" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le "$timeout_tenths" ] || fail "$project: the program did not end after ESC"
-    sleep 0.1
-  done
-  [ "$(cat "$status_file")" = 0 ] || fail "$project: the program ended with status $(cat "$status_file")"
+  wait_for_exit "$status_file" "$project: "
   tm kill-server >/dev/null 2>&1 || true
 
   # The journey really ran: the report holds the three computations.
