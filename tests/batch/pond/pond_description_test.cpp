@@ -164,6 +164,23 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
        "the step 1e+308 ft is beyond 1e+09 ft, farther than the basin files' stages reach"},
       {"a step of a billion points", "step = 0.001\n" + with("[2.0, 2500]", "[900000000.0, 2500]"), 1, "step",
        "0.001 ft gives 900000000001 points"},
+      // A table given twice: what the writer meant, at the line that is wrong.
+      {"outlets as [outlet]", with("[[outlet]]", "[outlet]") + "[outlet]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 4,
+       "", "write each outlet as [[outlet]] (an array of tables)"},
+      {"one outlet as [outlet]", with("[[outlet]]", "[outlet]"), 4, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] before [[outlet]]",
+       with("[[outlet]]", "[outlet]") + "[[outlet]]  # the second\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 4, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] after [[outlet]]", pond_text + "\n [ outlet ]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 9, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] after a text that holds one",
+       "name = \"\"\"pond\n[outlet]\n\"\"\"\n" + pond_text + "[outlet]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 11, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[storage] twice", pond_text + "[storage]\nvoids = 0.4\n", 8, "",
+       "[storage] is given a second time (first at line 1): one [storage] table holds the pond's storage"},
+      {"[storage] then [[storage]]", pond_text + "[[storage]]\nvoids = 0.4\n", 8, "",
+       "[storage] is given a second time (first at line 1): one [storage] table holds the pond's storage"},
   };
   for (const Refusal& r : refusals) {
     try {
@@ -232,6 +249,33 @@ TEST_F(PondDescriptionTest, AFileThatCannotBeReadIsToldAsTheRunTellsIt) {
   EXPECT_EQ(message("pond.toml", with("contours = [[0.0, 1200], [1.0, 1800], [2.0, 2500]]",
                                       "contours_csv = \"folder.csv\"")),
             "pond.toml: line 2: storage.contours_csv: folder.csv: a folder, not a file");
+}
+
+// Sizes a designer would question are read, and told with their line.
+TEST_F(PondDescriptionTest, SizesLikelyInInchesAreWarnedOf) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string warning;  // "" for none
+  };
+  const std::string weir = "[[outlet]]\ntype = \"weir\"\ncrest = 1\nlength = ";
+  const std::string riser = "[[outlet]]\ntype = \"riser\"\ncrest = 1\ndiameter = ";
+  const Case cases[] = {
+      {"an orifice of 12 ft", with("diameter = 0.5", "diameter = 12"),
+       "pond.toml: line 7: outlet 1 (orifice), diameter: 12 ft is above 10 ft: was 12 in (1 ft) meant?"},
+      {"an orifice of 10 ft", with("diameter = 0.5", "diameter = 10"), ""},
+      {"a riser of 18 ft", pond_text + riser + "18\n",
+       "pond.toml: line 11: outlet 2 (riser), diameter: 18 ft is above 10 ft: was 18 in (1.5 ft) meant?"},
+      {"a weir of 240 ft", pond_text + weir + "240\n",
+       "pond.toml: line 11: outlet 2 (weir), length: 240 ft is longer than 200 ft: was 240 in (20 ft) meant, or is it "
+       "a typo?"},
+      {"a weir of 200 ft", pond_text + weir + "200\n", ""},
+  };
+  for (const Case& c : cases) {
+    const PondDescription pond = read(c.text);
+    EXPECT_EQ(pond.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+        << c.what;
+  }
 }
 
 TEST_F(PondDescriptionTest, ABadContoursFileIsNamedWithItsLine) {
