@@ -77,8 +77,8 @@ TEST(UnitHydrograph, StormVolumeIsTheRunoffOverTheArea) {
   EXPECT_DOUBLE_EQ(h.runoff_depth, runoff_depth(5.2, 75));
   EXPECT_DOUBLE_EQ(h.runoff_volume, runoff_depth(5.2, 75) / 12 * 12 * 43560);
   // The flows hold the runoff times the unit hydrograph's volume at this
-  // step (Tp 19 min), which is within 0.1 % of 1 in over the area.
-  const std::vector<double> u = unit_hydrograph(4, 19, unit_peak(12, 19), 484);
+  // step (Tp = 4 / 2 + 0.6 x 30 = 20 min), which is within 0.1 % of 1 in over the area.
+  const std::vector<double> u = unit_hydrograph(4, 20, unit_peak(12, 20), 484);
   const double unit_volume = std::accumulate(u.begin(), u.end(), 0.0) * 4 * 60;
   EXPECT_NEAR(h.volume / (h.runoff_depth * unit_volume), 1, 1e-12);
   EXPECT_NEAR(unit_volume / (12 * 43560 / 12.0), 1, 0.001);
