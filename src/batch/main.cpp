@@ -14,13 +14,15 @@
 
 #include "batch/batch_clock.h"
 #include "batch/batch_runner.h"
+#include "batch/hydrograph_command.h"
+#include "batch/idf_command.h"
 #include "batch/pond/basin_command.h"
 
 int main(int argc, char** argv) {
   using namespace kovril;
   CLI::App app("kovril-batch: runs KOVRIL projects without the screen and writes their report, inflow\n"
                "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
-               "builds a pond's basin files.",
+               "builds a pond's basin files, NRCS runoff hydrographs and intensity/duration curve files.",
                "kovril-batch");
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);
@@ -64,6 +66,26 @@ int main(int argc, char** argv) {
   basin->add_flag("--png", basin_options.png, "Also write the rating curves as STEM-basin.png");
   basin->add_option("POND", pond, "The pond description, a TOML file")->required();
 
+  CLI::App* hydrograph = app.add_subcommand("hydrograph", "Compute the NRCS runoff hydrograph of each storm of a "
+                                                          "drainage area (TOML) and write it with its hydrograph file");
+  HydrographOptions hydrograph_options;
+  std::string area;
+  hydrograph->add_option("--out", hydrograph_options.out_folder, "Folder for the files (made when missing); default: "
+                                                                 "the description's own folder");
+  hydrograph->add_flag("--json", hydrograph_options.json, "Also write every figure as STEM.json");
+  hydrograph->add_flag("--png", hydrograph_options.png, "Also write each storm's hydrograph as STEM-STORM-hydrograph.png");
+  hydrograph->add_flag("--svg", hydrograph_options.svg, "Also write each storm's hydrograph as STEM-STORM-hydrograph.svg");
+  hydrograph->add_option("AREA", area, "The drainage area description, a TOML file")->required();
+
+  CLI::App* idf = app.add_subcommand("idf", "Write intensity/duration curve files from IDF equations or NOAA Atlas 14 "
+                                            "files, as a description (TOML) lists them");
+  IdfOptions idf_options;
+  std::string rain;
+  idf->add_option("--out", idf_options.out_folder, "Folder for the files (made when missing); default: the "
+                                                   "description's own folder");
+  idf->add_flag("--png", idf_options.png, "Also write the curves on log axes as STEM-idf.png");
+  idf->add_option("RAIN", rain, "The rainfall description, a TOML file")->required();
+
   // A word that is no command would otherwise be taken for a missing one.
   if (argc > 1 && argv[1][0] != '-') {
     try {
@@ -89,6 +111,8 @@ int main(int argc, char** argv) {
   }
 
   if (basin->parsed()) return build_basin(pond, basin_options, stdout, stderr);
+  if (hydrograph->parsed()) return build_hydrographs(area, hydrograph_options, stdout, stderr);
+  if (idf->parsed()) return build_idf_curves(rain, idf_options, stdout, stderr);
 
   std::unique_ptr<Clock> clock;
   try {

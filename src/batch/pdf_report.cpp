@@ -146,18 +146,42 @@ std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& 
   return bytes;
 }
 
-std::string svg_figure(const Figure& figure) {
-  constexpr double width = 540, height = 360;  // pt, 7.5 x 5 in
+namespace {
+
+constexpr double figure_width = 540, figure_page_height = 360;  // pt, 7.5 x 5 in
+
+void draw_alone(cairo_t* context, const Figure& figure) {
   const PageFonts fonts;
+  cairo_set_source_rgb(context, 1, 1, 1);
+  cairo_paint(context);
+  draw_figure(context, fonts, figure, {12, 10, figure_width - 24, figure_page_height - 16});
+}
+
+}  // namespace
+
+std::string svg_figure(const Figure& figure) {
   std::string bytes;
-  const CairoSurface surface(cairo_svg_surface_create_for_stream(append_to_string, &bytes, width, height));
+  const CairoSurface surface(cairo_svg_surface_create_for_stream(append_to_string, &bytes, figure_width, figure_page_height));
   const CairoContext context(cairo_create(surface.get()));
-  cairo_set_source_rgb(context.get(), 1, 1, 1);
-  cairo_paint(context.get());
-  draw_figure(context.get(), fonts, figure, {12, 10, width - 24, height - 16});
+  draw_alone(context.get(), figure);
   cairo_show_page(context.get());
   cairo_surface_finish(surface.get());
   check(context.get());
+  return bytes;
+}
+
+std::string png_figure(const Figure& figure) {
+  constexpr double scale = 2;  // 1080 x 720 pixels: 144 to the inch
+  const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(figure_width * scale),
+                                                        static_cast<int>(figure_page_height * scale)));
+  const CairoContext context(cairo_create(surface.get()));
+  cairo_scale(context.get(), scale, scale);
+  draw_alone(context.get(), figure);
+  check(context.get());
+  cairo_surface_flush(surface.get());
+  std::string bytes;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), append_to_string, &bytes);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
   return bytes;
 }
 

@@ -2,7 +2,7 @@
 // The design report of a project run as a PDF of US letter pages: the
 // summary, the figures two a page, and the report file's pages as written,
 // in a monospace font; a footer with the project and "page N of M" on
-// every page. And each figure on its own as an SVG file.
+// every page. And each figure on its own as an SVG file or a PNG picture.
 
 #include <optional>
 #include <string>
@@ -19,5 +19,7 @@ std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& 
                        const std::vector<Figure>& figures, const DateTime& when);
 
 std::string svg_figure(const Figure& figure);
+// The same figure as a PNG picture, 1080 x 720 pixels.
+std::string png_figure(const Figure& figure);
 
 }  // namespace kovril
