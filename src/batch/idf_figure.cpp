@@ -55,8 +55,8 @@ std::string idf_png(const RainDescription& rain, const std::vector<hydrology::Cu
     for (const double i : p.intensities) least = std::min(least, i), most = std::max(most, i);
   const LogAxis x(curves.front().durations.front(), curves.front().durations.back());
   const LogAxis y(least, most);
-  const int rows = static_cast<int>(rain.curves.size() + 1) / 2;
-  const double left = 60, right = width - 16, top = 30, bottom = height - 44 - rows * 12.0;
+  const auto rows = static_cast<double>(rain.curves.size());  // a legend row each
+  const double left = 60, right = width - 16, top = 30, bottom = height - 44 - rows * 12;
   const auto sx = [&](double v) { return x.at(v, left, right); };
   const auto sy = [&](double v) { return y.at(v, bottom, top); };
 
@@ -101,8 +101,7 @@ std::string idf_png(const RainDescription& rain, const std::vector<hydrology::Cu
       else cairo_line_to(c, px, py);
     }
     cairo_stroke(c);
-    const double lx = left + static_cast<double>(k % 2) * (right - left) / 2;
-    const double ly = bottom + 40 + static_cast<double>(k / 2) * 12;
+    const double lx = left, ly = bottom + 40 + static_cast<double>(k) * 12;
     cairo_move_to(c, lx, ly - 3), cairo_line_to(c, lx + 20, ly - 3), cairo_stroke(c);
     fonts.draw(c, legend_style, lx + 26, ly, rain.curves[k].file + ": " + rain.curves[k].title);
   }
