@@ -6,7 +6,6 @@
 #include <set>
 
 #include "hydrology/unit_hydrograph.h"
-#include "platform/files.h"
 
 namespace kovril {
 
@@ -146,14 +145,7 @@ hydrology::RainfallDistribution read_distribution(const Keys& keys, const InputP
     keys.fail(keys.node("distribution"), "distribution",
               (name.empty() ? std::string("missing") : "\"" + name + "\" is not a distribution") +
                   ": I, IA, II, III or a CSV file of hour and cumulative fraction");
-  const std::string path = input_place(file_name(keys, "distribution", ""));
-  read.push_back(path);
-  std::string text;
-  try {
-    text = InputFile::open(path).rest();
-  } catch (const RunTimeError& error) {
-    keys.fail(keys.node("distribution"), "distribution", path + ": " + std::string(error_text(error.code())));
-  }
+  const NamedFile file = read_named_file(keys, "distribution", input_place, read);
   try {
     if (keys.node("quartile") || keys.node("probability")) {
       const double quartile = keys.required("quartile");
@@ -162,11 +154,11 @@ hydrology::RainfallDistribution read_distribution(const Keys& keys, const InputP
         keys.fail(keys.node("quartile"), "quartile", number_for_message(quartile) + " is not 1, 2, 3 or 4");
       if (probability != std::floor(probability) || probability < 10 || probability > 90)
         keys.fail(keys.node("probability"), "probability", number_for_message(probability) + " is not a whole percent from 10 to 90");
-      return hydrology::parse_atlas14_temporal(text, static_cast<int>(quartile), static_cast<int>(probability), name);
+      return hydrology::parse_atlas14_temporal(file.text, static_cast<int>(quartile), static_cast<int>(probability), name);
     }
-    return hydrology::parse_distribution_csv(text, name);
+    return hydrology::parse_distribution_csv(file.text, name);
   } catch (const hydrology::SourceError& error) {
-    throw DescriptionError(path, error.line(), "", error.reason());
+    throw DescriptionError(file.path, error.line(), "", error.reason());
   }
 }
 

@@ -1,28 +1,14 @@
 #include "batch/hydrograph_command.h"
 
-#include <map>
-
 #include "batch/hydrograph_products.h"
 #include "batch/command_output.h"
 #include "batch/pdf_report.h"
 #include "batch/product_files.h"
 #include "batch/project_places.h"
-#include "platform/files.h"
 
 namespace kovril {
 
 namespace {
-
-// Refuses two outputs of one name (two storms whose names differ in case
-// only) and an output over a file the description reads.
-void check_apart(const AreaDescription& area, const std::vector<ProductFile>& files) {
-  std::map<std::string, std::string> taken;  // file key -> what it is
-  for (const std::string& input : area.read) taken.emplace(same_file_key(input), input + ", which is read");
-  for (const ProductFile& file : files) {
-    const auto [at, fresh] = taken.emplace(same_file_key(file.path), file.path);
-    if (!fresh) throw DescriptionError(area.file, 0, "storm", file.path + " would be written over " + at->second);
-  }
-}
 
 std::vector<ProductFile> outputs(const ProjectPlaces& places, const AreaDescription& area, const AreaResult& result,
                                  const HydrographOptions& options) {
@@ -57,7 +43,9 @@ int build_hydrographs(const std::string& description, const HydrographOptions& o
         read_area_description(description, [&](const std::string& name) { return places.input(name); });
     const AreaResult result = compute_area(area);
     files = outputs(places, area, result, options);
-    check_apart(area, files);
+    // Two storms whose names differ in case only write one file.
+    if (const std::optional<OutputClash> clash = output_clash(area.read, files))
+      throw DescriptionError(area.file, 0, "storm", clash->reason);
     summary = area_summary(area, result);
   } catch (const DescriptionError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());

@@ -1,7 +1,5 @@
 #include "batch/idf_command.h"
 
-#include <map>
-
 #include "batch/figures.h"
 #include "batch/idf_figure.h"
 #include "batch/command_output.h"
@@ -9,7 +7,6 @@
 #include "batch/project_places.h"
 #include "batch/rain_description.h"
 #include "batch/csv.h"
-#include "platform/files.h"
 #include "project/numbers.h"
 
 namespace kovril {
@@ -27,18 +24,6 @@ std::string curve_text(const CurveDescription& curve, const hydrology::CurvePoin
   for (std::size_t k = 0; k < points.durations.size(); ++k)
     text += std::to_string(points.durations[k]) + ", " + shortest_number(single(points.intensities[k])) + "\r\n";
   return text;
-}
-
-void check_apart(const RainDescription& rain, const std::vector<ProductFile>& files) {
-  std::map<std::string, std::string> taken;
-  for (const std::string& input : rain.read) taken.emplace(same_file_key(input), input + ", which is read");
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    const auto [at, fresh] = taken.emplace(same_file_key(files[k].path), files[k].path);
-    if (fresh) continue;
-    const bool curve = k < rain.curves.size();
-    throw DescriptionError(rain.file, curve ? rain.curves[k].line : 0, curve ? "curve " + std::to_string(k + 1) + ", file" : "",
-                           files[k].path + " would be written over " + at->second);
-  }
 }
 
 }  // namespace
@@ -65,7 +50,11 @@ int build_idf_curves(const std::string& description, const IdfOptions& options, 
                           " min, between whole minutes, which the curve file cannot refine");
     }
     if (options.png) files.push_back({places.product("-idf.png"), idf_png(rain, curves)});
-    check_apart(rain, files);
+    if (const std::optional<OutputClash> clash = output_clash(rain.read, files)) {
+      const bool curve = clash->index < rain.curves.size();
+      throw DescriptionError(rain.file, curve ? rain.curves[clash->index].line : 0,
+                             curve ? "curve " + std::to_string(clash->index + 1) + ", file" : "", clash->reason);
+    }
   } catch (const DescriptionError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "hydrology/rainfall_distribution.h"
-#include "platform/files.h"
 
 namespace kovril {
 
@@ -28,20 +27,12 @@ CurveDescription equation_curve(const Keys& keys, const std::string& file) {
 }
 
 CurveDescription atlas14_curve(const Keys& keys, const InputPlace& input_place, std::vector<std::string>& read) {
-  const std::string name = file_name(keys, "atlas14", "");
-  const std::string path = input_place(name);
-  read.push_back(path);
-  std::string text;
-  try {
-    text = InputFile::open(path).rest();
-  } catch (const RunTimeError& error) {
-    keys.fail(keys.node("atlas14"), "atlas14", path + ": " + std::string(error_text(error.code())));
-  }
+  const NamedFile file = read_named_file(keys, "atlas14", input_place, read);
   std::shared_ptr<const hydrology::Atlas14Table> table;
   try {
-    table = std::make_shared<const hydrology::Atlas14Table>(hydrology::parse_atlas14_pfds(text));
+    table = std::make_shared<const hydrology::Atlas14Table>(hydrology::parse_atlas14_pfds(file.text));
   } catch (const hydrology::SourceError& error) {
-    throw DescriptionError(path, error.line(), "", error.reason());
+    throw DescriptionError(file.path, error.line(), "", error.reason());
   }
   if (!keys.node("return_period")) keys.fail(nullptr, "return_period", "missing: the column of the Atlas 14 file to take");
   const double years = keys.positive("return_period");
@@ -49,11 +40,11 @@ CurveDescription atlas14_curve(const Keys& keys, const InputPlace& input_place, 
     std::string list;
     for (const double y : table->return_periods) list += (list.empty() ? "" : ", ") + number_for_message(y);
     keys.fail(keys.node("return_period"), "return_period",
-              number_for_message(years) + " years is not a column of " + path + " (its return periods: " + list + ")");
+              number_for_message(years) + " years is not a column of " + file.path + " (its return periods: " + list + ")");
   }
   CurveDescription curve;
   curve.source = std::string("NOAA ATLAS 14 ") + (table->annual_maximum ? "AMS " : "PDS ") +
-                 (table->intensity ? "INTENSITY" : "DEPTH") + " " + std::filesystem::path(name).filename().string();
+                 (table->intensity ? "INTENSITY" : "DEPTH") + " " + std::filesystem::path(file.path).filename().string();
   curve.intensity = [table, years](double minutes) { return table->intensity_at(years, minutes); };
   return curve;
 }

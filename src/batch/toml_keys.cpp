@@ -125,4 +125,16 @@ std::string file_name(const Keys& keys, std::string_view key, const std::string&
   return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
+NamedFile read_named_file(const Keys& keys, std::string_view key, const InputPlace& input_place,
+                          std::vector<std::string>& read) {
+  NamedFile file{input_place(file_name(keys, key, "")), ""};
+  read.push_back(file.path);
+  try {
+    file.text = InputFile::open(file.path).rest();
+  } catch (const RunTimeError& error) {
+    keys.fail(keys.node(key), key, file.path + ": " + std::string(error_text(error.code())));
+  }
+  return file;
+}
+
 }  // namespace kovril

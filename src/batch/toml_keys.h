@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovril {
 
@@ -79,5 +80,15 @@ class Keys {
 
 // A nonempty text without a line end, blanks at its ends dropped.
 std::string file_name(const Keys& keys, std::string_view key, const std::string& fallback);
+
+// A file the description names by `key`: found by `input_place`, added to
+// `read`, its bytes returned; a file that cannot be read is refused at the
+// key with its path and the reason.
+struct NamedFile {
+  std::string path;
+  std::string text;
+};
+NamedFile read_named_file(const Keys& keys, std::string_view key, const InputPlace& input_place,
+                          std::vector<std::string>& read);
 
 }  // namespace kovril

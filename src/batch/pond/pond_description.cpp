@@ -8,7 +8,6 @@
 #include "batch/pond/basin_stages.h"
 #include "batch/pond/contour_csv.h"
 #include "batch/toml_keys.h"
-#include "platform/files.h"
 
 namespace kovril {
 
@@ -43,16 +42,8 @@ std::vector<Contour> read_contours_array(const Keys& keys) {
 }
 
 std::vector<Contour> read_contours_file(const Keys& keys, const InputPlace& input_place, std::vector<std::string>& read) {
-  const std::string name = file_name(keys, "contours_csv", "");
-  const std::string path = input_place(name);
-  read.push_back(path);
-  std::string text;
-  try {
-    text = InputFile::open(path).rest();
-  } catch (const RunTimeError& error) {
-    keys.fail(keys.node("contours_csv"), "contours_csv", path + ": " + std::string(error_text(error.code())));
-  }
-  return parse_contour_csv(text, path);
+  const NamedFile file = read_named_file(keys, "contours_csv", input_place, read);
+  return parse_contour_csv(file.text, file.path);
 }
 
 Trapezoid read_trapezoid(const Keys& storage, const std::string& file) {
