@@ -24,11 +24,17 @@ int main(int argc, char** argv) {
                "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
                "builds a pond's basin files, NRCS runoff hydrographs and intensity/duration curve files.",
                "kovril-batch");
+  const char* exit_statuses =
+      "Exit status of run and check: 0 all clean; 1 a project could not run or has an error\n"
+      "finding (nothing of it is written); 3 a project ran but a design check failed (release\n"
+      "exceeded, drawdown over 72 h, routed stage above the basin tables); 2 a usage error.";
+  app.footer(exit_statuses);
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);
 
   CLI::App* run = app.add_subcommand("run", "Run saved projects: the peak flows, the modified rational method and "
                                             "the routing, each when the project holds its values");
+  run->footer(exit_statuses);
   BatchOptions options;
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::string> projects;
@@ -53,12 +59,19 @@ int main(int argc, char** argv) {
   run->add_option("PROJECT", projects, "Input data files as the program's S key saves them")->required();
 
   CLI::App* check = app.add_subcommand("check", "Check saved projects and every file they name, running nothing: "
-                                                "a line per finding; exit status 1 when one is an error");
+                                                "a line per finding, or 'PROJECT: no findings'");
+  check->footer(exit_statuses);
   std::vector<std::string> checked;
+  bool check_quiet = false;
+  check->add_flag("--quiet", check_quiet, "No line for a project without findings");
   check->add_option("PROJECT", checked, "Input data files as the program's S key saves them")->required();
 
   CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
                                                 "description (TOML): its contours or trapezoid and its outlets");
+  const char* description_statuses =
+      "Exit status: 0 the files are written; 1 the description is refused or a file cannot be\n"
+      "written; 2 a usage error or an output folder that cannot be made.";
+  basin->footer(description_statuses);
   BasinOptions basin_options;
   std::string pond;
   basin->add_option("--out", basin_options.out_folder, "Folder for the files (made when missing); default: the "
@@ -68,6 +81,7 @@ int main(int argc, char** argv) {
 
   CLI::App* hydrograph = app.add_subcommand("hydrograph", "Compute the NRCS runoff hydrograph of each storm of a "
                                                           "drainage area (TOML) and write it with its hydrograph file");
+  hydrograph->footer(description_statuses);
   HydrographOptions hydrograph_options;
   std::string area;
   hydrograph->add_option("--out", hydrograph_options.out_folder, "Folder for the files (made when missing); default: "
@@ -79,6 +93,7 @@ int main(int argc, char** argv) {
 
   CLI::App* idf = app.add_subcommand("idf", "Write intensity/duration curve files from IDF equations or NOAA Atlas 14 "
                                             "files, as a description (TOML) lists them");
+  idf->footer(description_statuses);
   IdfOptions idf_options;
   std::string rain;
   idf->add_option("--out", idf_options.out_folder, "Folder for the files (made when missing); default: the "
@@ -106,7 +121,7 @@ int main(int argc, char** argv) {
 
   options.choice.all_storms = storms == "all";
   if (check->parsed()) {
-    const int status = check_projects(checked, stdout);
+    const int status = check_projects(checked, check_quiet, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
   }
 
