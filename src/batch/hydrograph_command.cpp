@@ -1,10 +1,11 @@
 #include "batch/hydrograph_command.h"
 
-#include "batch/hydrograph_products.h"
 #include "batch/command_output.h"
+#include "batch/hydrograph_products.h"
 #include "batch/pdf_report.h"
 #include "batch/product_files.h"
 #include "batch/project_places.h"
+#include "batch/report_figures.h"
 
 namespace kovril {
 
@@ -19,7 +20,7 @@ std::vector<ProductFile> outputs(const ProjectPlaces& places, const AreaDescript
     if (!storm.file_points.empty()) files.push_back({places.product(stem + ".HYD"), hydrograph_file_text(storm.file_points)});
     if (options.png || options.svg) {
       const Figure figure = hydrograph_figure(area, storm);
-      if (options.png) files.push_back({places.product(stem + "-hydrograph.png"), png_figure(figure)});
+      if (options.png) files.push_back({places.product(stem + "-hydrograph.png"), png_figure(figure, figure_print_dpi)});
       if (options.svg) files.push_back({places.product(stem + "-hydrograph.svg"), svg_figure(figure)});
     }
   }

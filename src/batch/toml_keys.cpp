@@ -48,7 +48,7 @@ const char* kind_of(const toml::node& node) {
   }
 }
 
-toml::table read_toml_description(const std::string& path) {
+toml::table read_toml_description(const std::string& path, const ParseExplainer& explain) {
   std::string text;
   try {
     text = InputFile::open(path).rest();
@@ -58,7 +58,10 @@ toml::table read_toml_description(const std::string& path) {
   try {
     return toml::parse(text, path);
   } catch (const toml::parse_error& error) {
-    throw DescriptionError(path, static_cast<int>(error.source().begin.line), "", std::string(error.description()));
+    const int line = static_cast<int>(error.source().begin.line);
+    if (explain)
+      if (const std::optional<ParseFault> fault = explain(text, line)) throw DescriptionError(path, fault->line, "", fault->reason);
+    throw DescriptionError(path, line, "", std::string(error.description()));
   }
 }
 
@@ -67,6 +70,10 @@ Keys::Keys(const toml::table& table, const std::string& file, std::string path)
 
 void Keys::fail(const toml::node* node, std::string_view key, const std::string& reason) const {
   throw DescriptionError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
+}
+
+std::string Keys::told(std::string_view key, const std::string& reason) const {
+  return message_of(file_, line_of_key(key), name(key), reason);
 }
 
 void Keys::allow(std::initializer_list<std::string_view> known, const std::string& whose) const {

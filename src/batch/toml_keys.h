@@ -44,8 +44,17 @@ int line_of(const toml::node& node);
 // "a text", "a number", ... : what a node is, for a message.
 const char* kind_of(const toml::node& node);
 
+// What a parse error at a line of the text means in the writer's words,
+// where the reader of the description knows better than the parser: the
+// line to name and the reason, or nothing to let the parser's words stand.
+struct ParseFault {
+  int line;
+  std::string reason;
+};
+using ParseExplainer = std::function<std::optional<ParseFault>(std::string_view text, int line)>;
+
 // The description `path` read and parsed; throws DescriptionError.
-toml::table read_toml_description(const std::string& path);
+toml::table read_toml_description(const std::string& path, const ParseExplainer& explain = {});
 
 // One table of the description: its keys read by name, each failure told
 // with the key's path ("storage.trapezoid.depth", "outlet 2 (weir), crest").
@@ -58,10 +67,18 @@ class Keys {
 
   [[noreturn]] void fail(const toml::node* node, std::string_view key, const std::string& reason) const;
 
+  // A warning about the key, told as a failure is.
+  std::string told(std::string_view key, const std::string& reason) const;
+
   // Refuses a key that is not one of `known`.
   void allow(std::initializer_list<std::string_view> known, const std::string& whose) const;
 
   const toml::node* node(std::string_view key) const { return table_.get(key); }
+
+  int line_of_key(std::string_view key) const {
+    const toml::node* n = node(key);
+    return n ? line_of(*n) : missing_line_;
+  }
 
   std::optional<double> number(std::string_view key) const;
   double required(std::string_view key) const;
