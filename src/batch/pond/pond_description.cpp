@@ -1,145 +1,18 @@
 #include "batch/pond/pond_description.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <set>
 
 #include "batch/pond/basin_stages.h"
 #include "batch/pond/contour_csv.h"
 #include "batch/pond/table_headers.h"
-#include "platform/files.h"
+#include "batch/toml_keys.h"
 
 namespace kovril {
 
 namespace {
-
-std::string message_of(const std::string& file, int line, const std::string& key, const std::string& reason) {
-  std::string message = file + ": ";
-  if (line > 0) message += "line " + std::to_string(line) + ": ";
-  if (!key.empty()) message += key + ": ";
-  return message + reason;
-}
-
-// Why a file could not be read, in the words of the project readers.
-std::string failure_reason(const RunTimeError& error) {
-  if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->reason();
-  return std::string(error_text(error.code()));
-}
-
-int line_of(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
-
-// A number node's value. An integer beyond 2^53 has no double of its own
-// and is taken as the nearest.
-double number_of(const toml::node& node) {
-  if (const std::optional<std::int64_t> whole = node.value_exact<std::int64_t>()) return static_cast<double>(*whole);
-  return *node.value<double>();
-}
-
-const char* kind_of(const toml::node& node) {
-  switch (node.type()) {
-    case toml::node_type::string:
-      return "a text";
-    case toml::node_type::integer:
-    case toml::node_type::floating_point:
-      return "a number";
-    case toml::node_type::boolean:
-      return "true or false";
-    case toml::node_type::table:
-      return "a table";
-    case toml::node_type::array:
-      return "an array";
-    default:
-      return "a date or time";
-  }
-}
-
-// One table of the description: its keys read by name, each failure told
-// with the key's path ("storage.trapezoid.depth", "outlet 2 (weir), crest").
-class Keys {
- public:
-  // A key missing from the top level has no line to name.
-  Keys(const toml::table& table, const std::string& file, std::string path)
-      : table_(table), file_(file), path_(std::move(path)), missing_line_(path_.empty() ? 0 : line_of(table)) {}
-
-  std::string name(std::string_view key) const { return path_ + std::string(key); }
-
-  [[noreturn]] void fail(const toml::node* node, std::string_view key, const std::string& reason) const {
-    throw PondError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
-  }
-
-  // A warning about the key, told as a failure is.
-  std::string told(std::string_view key, const std::string& reason) const {
-    return message_of(file_, line_of_key(key), name(key), reason);
-  }
-
-  // Refuses a key that is not one of `known`.
-  void allow(std::initializer_list<std::string_view> known, const std::string& whose) const {
-    for (const auto& [key, node] : table_) {
-      if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
-      std::string list;
-      for (const std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-      fail(&node, key.str(), "not a key of " + whose + " (its keys: " + list + ")");
-    }
-  }
-
-  const toml::node* node(std::string_view key) const { return table_.get(key); }
-
-  int line_of_key(std::string_view key) const {
-    const toml::node* n = node(key);
-    return n ? line_of(*n) : missing_line_;
-  }
-
-  std::optional<double> number(std::string_view key) const {
-    const toml::node* n = node(key);
-    if (!n) return std::nullopt;
-    if (!n->is_number()) fail(n, key, std::string("a number is expected, not ") + kind_of(*n));
-    const double value = number_of(*n);
-    if (!std::isfinite(value)) fail(n, key, "a finite number is expected");
-    return value;
-  }
-
-  double required(std::string_view key) const {
-    const std::optional<double> value = number(key);
-    if (!value) fail(nullptr, key, "missing");
-    return *value;
-  }
-
-  // Above 0; `fallback` when the key is not given.
-  double positive(std::string_view key, std::optional<double> fallback = std::nullopt) const {
-    const std::optional<double> value = number(key);
-    if (!value && fallback) return *fallback;
-    const double v = value ? *value : required(key);
-    if (!(v > 0)) fail(node(key), key, number_for_message(v) + " is not above 0");
-    return v;
-  }
-
-  std::optional<std::string> text(std::string_view key) const {
-    const toml::node* n = node(key);
-    if (!n) return std::nullopt;
-    if (!n->is_string()) fail(n, key, std::string("a text is expected, not ") + kind_of(*n));
-    return *n->value<std::string>();
-  }
-
- private:
-  const toml::table& table_;
-  const std::string& file_;
-  std::string path_;
-  int missing_line_;
-};
-
-// A nonempty text without a line end, blanks at its ends dropped.
-std::string file_name(const Keys& keys, std::string_view key, const std::string& fallback) {
-  const std::string name = keys.text(key).value_or(fallback);
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos || name.find_first_of("\r\n") != std::string::npos)
-    keys.fail(keys.node(key), key, "a file name is expected");
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
 
 void check_stage_decimals(const Keys& keys, std::string_view key, double stage, const char* what) {
   if (!(std::fabs(stage) <= largest_stage))
@@ -180,16 +53,8 @@ struct NamedFiles {
 };
 
 std::vector<Contour> read_contours_file(const Keys& keys, const NamedFiles& files, std::vector<std::string>& read) {
-  const std::string name = file_name(keys, "contours_csv", "");
-  const std::string path = files.place(name);
-  read.push_back(path);
-  std::string text;
-  try {
-    text = files.read_text(path);
-  } catch (const RunTimeError& error) {
-    keys.fail(keys.node("contours_csv"), "contours_csv", path + ": " + failure_reason(error));
-  }
-  return parse_contour_csv(text, path);
+  const NamedFile file = read_named_file(keys, "contours_csv", files.place, read, files.read_text);
+  return parse_contour_csv(file.text, file.path);
 }
 
 Trapezoid read_trapezoid(const Keys& storage, const std::string& file) {
@@ -381,9 +246,6 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
 
 }  // namespace
 
-PondError::PondError(const std::string& file, int line, const std::string& key, const std::string& reason)
-    : std::runtime_error(message_of(file, line, key, reason)), file_(file), line_(line), key_(key), reason_(reason) {}
-
 int PondDescription::line_of(const std::string& key) const {
   const auto at = lines.find(key);
   return at == lines.end() ? 0 : at->second;
@@ -393,33 +255,17 @@ std::string outlet_key(std::size_t index, const std::string& type) {
   return "outlet " + std::to_string(index + 1) + " (" + type + ")";
 }
 
-std::string number_for_message(double value) {
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, r.ptr);
-}
-
 PondDescription read_pond_description(const std::string& path, const InputPlace& input_place) {
-  const ReadText read_text = [](const std::string& name) { return InputFile::open(name).rest(); };
-  std::string text;
-  try {
-    text = read_text(path);
-  } catch (const RunTimeError& error) {
-    throw PondError(path, 0, "", failure_reason(error));
-  }
-  return parse_pond_description(text, path, input_place, read_text);
+  return parse_pond_description(read_description_text(path), path, input_place, {});
 }
 
 PondDescription parse_pond_description(const std::string& text, const std::string& path,
                                        const InputPlace& input_place, const ReadText& read_text) {
-  toml::table root;
-  try {
-    root = toml::parse(text, path);
-  } catch (const toml::parse_error& error) {
-    const int line = static_cast<int>(error.source().begin.line);
-    if (const std::optional<HeaderFault> fault = header_fault(text, line)) throw PondError(path, fault->line, "", fault->reason);
-    throw PondError(path, line, "", std::string(error.description()));
-  }
+  const toml::table root =
+      parse_toml_description(text, path, [](std::string_view bytes, int line) -> std::optional<ParseFault> {
+        if (const std::optional<HeaderFault> fault = header_fault(bytes, line)) return ParseFault{fault->line, fault->reason};
+        return std::nullopt;
+      });
   const Keys keys(root, path, "");
   keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");
 
