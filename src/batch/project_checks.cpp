@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "batch/figures.h"
-#include "batch/step_needs.h"
 #include "drainage/flows.h"
 #include "drainage/land_use.h"
 #include "project/numbers.h"
+#include "project/steps.h"
 #include "rational/modified_rational.h"
 #include "routing/routing.h"
 
@@ -19,7 +19,7 @@ namespace {
 class Checker {
  public:
   Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out)
-      : places_(places), in_(inputs), needs_(step_needs(inputs)), out_(out) {}
+      : places_(places), in_(inputs), plan_(step_plan(inputs)), out_(out) {}
 
   void run(bool skipped_steps) {
     typed_numbers();
@@ -168,7 +168,7 @@ class Checker {
   }
 
   void missing_values() {
-    for (const auto& [step, missing] : step_lacks(needs_)) warn(would_skip_finding(step, *missing));
+    for (const auto& [step, missing] : step_lacks(plan_)) warn(would_skip_finding(step, *missing));
   }
 
   // Reads a file the project names; nothing and an error when it cannot.
@@ -225,7 +225,7 @@ class Checker {
     // The times of concentration the peak flows would use.
     std::optional<FlowResults> times;
     const FlowInputs f = take_flow_inputs(in_);
-    if (needs_.flows_run()) {
+    if (plan_.flows_run()) {
       try {
         times = compute_times(f);
       } catch (const RunTimeError& e) {
@@ -262,7 +262,7 @@ class Checker {
         beyond("existing", times->tc_existing);
         beyond("developed", times->tc_developed);
       }
-      if (k == 0 && needs_.rational_runs() && !(times && rational_tc == times->tc_developed))
+      if (k == 0 && plan_.rational_runs() && !(times && rational_tc == times->tc_developed))
         beyond("inflow hydrograph's", rational_tc);
     }
   }
@@ -277,10 +277,10 @@ class Checker {
   }
 
   void basin() {
-    if (!needs_.routing_runs()) return;
+    if (!plan_.routing_runs()) return;
     // The modified rational method writes the hydrograph the routing reads;
     // only when it will not run must the file be there already.
-    if (needs_.routing_reads_saved_hydrograph()) {
+    if (plan_.routing_reads_saved_hydrograph()) {
       const std::string path = places_.input(in_.hydrograph_file);
       Hydrograph h;
       if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); })) {
@@ -327,7 +327,7 @@ class Checker {
 
   const ProjectPlaces& places_;
   const ProjectInputs& in_;
-  const StepNeeds needs_;
+  const StepPlan plan_;
   Findings& out_;
   float rational_tc_ = 0;  // min, the time of concentration the modified rational method takes
 };
