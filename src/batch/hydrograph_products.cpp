@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "batch/csv.h"
-#include "batch/figures.h"
+#include "project/figures.h"
 #include "project/numbers.h"
 #include "routing/basin_files.h"
 

@@ -1,6 +1,6 @@
 #include "batch/project_run.h"
 
-#include "batch/figures.h"
+#include "project/figures.h"
 #include "batch/product_files.h"
 #include "batch/project_checks.h"
 #include "batch/run_summary.h"

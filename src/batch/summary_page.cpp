@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "batch/figures.h"
+#include "project/figures.h"
 #include "batch/page_flow.h"
 #include "batch/report_text_pages.h"
 #include "batch/run_summary.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "batch/figures.h"
+#include "project/figures.h"
 
 namespace kovril {
 

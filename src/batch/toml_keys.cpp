@@ -27,9 +27,6 @@ std::string failure_reason(const RunTimeError& error) {
 
 }  // namespace
 
-DescriptionError::DescriptionError(const std::string& file, int line, const std::string& key, const std::string& reason)
-    : std::runtime_error(message_of(file, line, key, reason)), file_(file), line_(line), key_(key), reason_(reason) {}
-
 std::string number_for_message(double value) {
   char text[32];
   const auto r = std::to_chars(text, text + sizeof text, value);
@@ -65,7 +62,7 @@ std::string read_description_text(const std::string& path) {
   try {
     return InputFile::open(path).rest();
   } catch (const RunTimeError& error) {
-    throw DescriptionError(path, 0, "", failure_reason(error));
+    throw FileError(path, 0, "", failure_reason(error));
   }
 }
 
@@ -79,8 +76,8 @@ toml::table parse_toml_description(const std::string& text, const std::string& p
   } catch (const toml::parse_error& error) {
     const int line = static_cast<int>(error.source().begin.line);
     if (explain)
-      if (const std::optional<ParseFault> fault = explain(text, line)) throw DescriptionError(path, fault->line, "", fault->reason);
-    throw DescriptionError(path, line, "", std::string(error.description()));
+      if (const std::optional<ParseFault> fault = explain(text, line)) throw FileError(path, fault->line, "", fault->reason);
+    throw FileError(path, line, "", std::string(error.description()));
   }
 }
 
@@ -88,7 +85,7 @@ Keys::Keys(const toml::table& table, const std::string& file, std::string path)
     : table_(table), file_(file), path_(std::move(path)), missing_line_(path_.empty() ? 0 : line_of(table)) {}
 
 void Keys::fail(const toml::node* node, std::string_view key, const std::string& reason) const {
-  throw DescriptionError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
+  throw FileError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
 }
 
 std::string Keys::told(std::string_view key, const std::string& reason) const {

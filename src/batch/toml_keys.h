@@ -13,24 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/run_time_error.h"
+
 namespace kovril {
-
-// What is wrong with a description: "FILE: line N: KEY: REASON", without
-// the line when it is 0 and without the key when it is empty.
-class DescriptionError : public std::runtime_error {
- public:
-  DescriptionError(const std::string& file, int line, const std::string& key, const std::string& reason);
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }
-  const std::string& key() const { return key_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string file_;
-  int line_;
-  std::string key_;
-  std::string reason_;
-};
 
 // Where a file named inside the description is found: the description's
 // folder for a relative name.
@@ -53,7 +38,7 @@ struct ParseFault {
 };
 using ParseExplainer = std::function<std::optional<ParseFault>(std::string_view text, int line)>;
 
-// The description `path` read and parsed; throws DescriptionError.
+// The description `path` read and parsed; throws FileError.
 toml::table read_toml_description(const std::string& path, const ParseExplainer& explain = {});
 
 // The two halves of it: the bytes of the file `path` (a file that cannot be

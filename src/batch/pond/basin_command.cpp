@@ -42,7 +42,7 @@ void check_apart(const PondDescription& pond, const std::vector<NamedOutput>& fi
     const auto [at, fresh] = taken.emplace(same_file_key(output.file.path), output.file.path);
     if (fresh) continue;
     const std::string key = output.key ? output.key : "";
-    throw PondError(pond.file, output.key ? pond.line_of(key) : 0, key,
+    throw FileError(pond.file, output.key ? pond.line_of(key) : 0, key,
                     output.file.path + " would be written over " + at->second);
   }
 }
@@ -61,7 +61,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
     check_apart(pond, named);
     for (const NamedOutput& output : named) files.push_back(output.file);
     summary = basin_summary(pond, table);
-  } catch (const PondError& error) {
+  } catch (const FileError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   }

@@ -17,7 +17,7 @@ Millifeet step_of(const PondDescription& pond, Millifeet bottom, Millifeet top) 
   const Millifeet step = *to_millifeet(*pond.step);
   const std::size_t points = grid_size(bottom, top, step);
   if (points > static_cast<std::size_t>(max_basin_points))
-    throw PondError(pond.file, pond.line_of("step"), "step",
+    throw FileError(pond.file, pond.line_of("step"), "step",
                     number_for_message(*pond.step) + " ft gives " + std::to_string(points) + " points from " +
                         number_for_message(to_feet(bottom)) + " to " + number_for_message(to_feet(top)) +
                         " ft; the basin files hold at most " + std::to_string(max_basin_points) + " (a step of " +
@@ -53,10 +53,10 @@ void check_range(const PondDescription& pond, const std::string& key, int line, 
   if (std::isfinite(value) && std::fabs(value) <= FLT_MAX) return;
   const std::string at = what + " at the stage " + number_for_message(to_feet(row.stage)) + " ft";
   if (!std::isfinite(value))
-    throw PondError(pond.file, line, key, at + " is not a finite number: its formula overflows with these values");
+    throw FileError(pond.file, line, key, at + " is not a finite number: its formula overflows with these values");
   char largest[32];
   const auto end = std::to_chars(largest, largest + sizeof largest, FLT_MAX).ptr;
-  throw PondError(pond.file, line, key,
+  throw FileError(pond.file, line, key,
                   at + ", " + number_for_message(value) + " " + unit +
                       ", is beyond the largest number the basin files hold, " + std::string(largest, end));
 }
@@ -82,7 +82,7 @@ BasinTable basin_table(const PondDescription& pond) {
   table.stage_decimals = stage_decimals(stages);
   for (const Millifeet end : {bottom, top})
     if (significant_digits(kovril::stage_text(end, table.stage_decimals)) > max_single_digits)
-      throw PondError(pond.file, pond.line_of("storage"), "storage",
+      throw FileError(pond.file, pond.line_of("storage"), "storage",
                       "the stage " + kovril::stage_text(end, table.stage_decimals) + " ft needs more than " +
                           std::to_string(max_single_digits) + " digits, more than the basin files hold");
   for (const Millifeet stage : stages) {
@@ -92,7 +92,7 @@ BasinTable basin_table(const PondDescription& pond) {
     const BasinRow& below = table.rows[table.rows.size() - 2];
     const BasinRow& row = table.rows.back();
     if (!(as_read(storage_text(row)) > as_read(storage_text(below))))
-      throw PondError(pond.file, pond.line_of("storage"), "storage",
+      throw FileError(pond.file, pond.line_of("storage"), "storage",
                       "the storage does not rise from the stage " + stage_text(table, below) + " ft to " +
                           stage_text(table, row) + " ft (" + storage_text(below) + " and " + storage_text(row) +
                           " cu ft); the stage/storage file needs storages that rise");

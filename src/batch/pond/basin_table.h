@@ -30,7 +30,7 @@ inline constexpr int area_decimals = 1;
 inline constexpr int storage_decimals = 1;
 inline constexpr int flow_decimals = 3;
 
-// Throws PondError when the step gives more than 100 points, when a stage
+// Throws FileError when the step gives more than 100 points, when a stage
 // needs more digits than the files hold, or when the storage written does
 // not rise from point to point (the routing looks the stage up by it).
 BasinTable basin_table(const PondDescription& pond);

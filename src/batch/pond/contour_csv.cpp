@@ -129,7 +129,7 @@ std::vector<Contour> parse_contour_csv(std::string_view text, const std::string&
   };
   if (!lines.empty() && !numbers(lines[0])) {
     if (!is_header(lines[0].fields))
-      throw PondError(file, lines[0].number, "",
+      throw FileError(file, lines[0].number, "",
                       "the first row is neither a stage and an area nor a header naming the columns");
     columns = columns_of(lines[0].fields);
     width = std::max<std::size_t>(2, used_fields(lines[0].fields));
@@ -139,7 +139,7 @@ std::vector<Contour> parse_contour_csv(std::string_view text, const std::string&
   for (std::size_t k = first; k < lines.size(); ++k) {
     const CsvLine& line = lines[k];
     if (const std::size_t used = used_fields(line.fields); used > width)
-      throw PondError(file, line.number, "",
+      throw FileError(file, line.number, "",
                       "the row holds " + std::to_string(used) + " fields, more than the " + std::to_string(width) +
                           (first == 0 ? " of a file without a header (a stage and an area)"
                                       : " columns of the header") +
@@ -148,16 +148,16 @@ std::vector<Contour> parse_contour_csv(std::string_view text, const std::string&
       const std::optional<double> value =
           column < line.fields.size() ? number_in(line.fields[column]) : std::nullopt;
       if (!value)
-        throw PondError(file, line.number, "",
+        throw FileError(file, line.number, "",
                         std::string("the ") + what + " (column " + std::to_string(column + 1) + ") is not a number");
       return *value;
     };
     contours.push_back({field(columns.stage, "stage"), field(columns.area, "area")});
     if (const std::string fault = contour_fault(contours, contours.size() - 1); !fault.empty())
-      throw PondError(file, line.number, "", fault);
+      throw FileError(file, line.number, "", fault);
   }
   if (contours.size() < 2)
-    throw PondError(file, 0, "", "holds " + std::to_string(contours.size()) + " contours; a pond needs at least two");
+    throw FileError(file, 0, "", "holds " + std::to_string(contours.size()) + " contours; a pond needs at least two");
   return contours;
 }
 

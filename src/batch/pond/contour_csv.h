@@ -18,7 +18,7 @@
 
 namespace kovril {
 
-// Throws PondError naming `file` and the line.
+// Throws FileError naming `file` and the line.
 std::vector<Contour> parse_contour_csv(std::string_view text, const std::string& file);
 
 // Why `contours[i]` cannot follow the contours before it: an area below 0

@@ -217,7 +217,7 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
                                  std::vector<std::string>& warnings) {
   const toml::node* n = root.node("outlet");
   if (!n) root.fail(nullptr, "outlet", "missing: at least one [[outlet]]");
-  if (n->is_table()) throw PondError(file, line_of(*n), "", outlet_array_reason);
+  if (n->is_table()) throw FileError(file, line_of(*n), "", outlet_array_reason);
   const toml::array* array = n->as_array();
   if (!array || array->empty() || !array->is_array_of_tables())
     root.fail(n, "outlet", "[[outlet]] tables are expected");

@@ -14,11 +14,10 @@
 #include "batch/pond/pond_outlets.h"
 #include "batch/pond/pond_storage.h"
 #include "batch/toml_keys.h"
+#include "platform/run_time_error.h"
 
 namespace kovril {
 
-// What is wrong with a pond's description (see DescriptionError).
-using PondError = DescriptionError;
 
 struct PondDescription {
   std::string file;             // the description, as named
@@ -39,7 +38,7 @@ struct PondDescription {
   int line_of(const std::string& key) const;
 };
 
-// Reads and checks the description `path`; throws PondError. The values it
+// Reads and checks the description `path`; throws FileError. The values it
 // checks: every number finite, sizes and coefficients above 0, an orifice
 // coefficient at most 1, contractions 0 to 2, a v-notch angle between 0 and
 // 180 degrees, contours rising with areas of 0 or more, every invert and

@@ -1,5 +1,5 @@
 #pragma once
-// Figures in the batch command's own lines (summaries, findings): a fixed
+// Figures in the lines of the checks and the summaries: a fixed
 // number of decimals, rounded as the reports round them.
 
 #include <string>
