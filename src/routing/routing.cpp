@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "project/numbers.h"
+#include "project/text_input.h"
 #include "routing/hydrograph_report.h"
 
 namespace kovril {
@@ -182,7 +183,13 @@ RoutingMaximum run_routing(float printout_interval, RoutingState& state, const R
     reader(name, table);
     sink.file_read();
   };
-  read(files.hydrograph, state.hydrograph, read_hydrograph_file);
+  const auto read_hydrograph = [&](const std::string& name, Hydrograph& hydrograph) {
+    const std::string* made = report_target.memory ? report_target.memory->find(name) : nullptr;
+    if (!made) return read_hydrograph_file(name, hydrograph);
+    TextInput file(*made, name);
+    parse_hydrograph_file(file, hydrograph);
+  };
+  read(files.hydrograph, state.hydrograph, read_hydrograph);
   read(files.stage_storage, state.stage_storage, read_stage_storage_file);
   read(files.stage_discharge, state.stage_discharge, read_stage_discharge_file);
 

@@ -89,7 +89,7 @@ const std::string old_bytes = "the old file, kept byte for byte\r\n";
 // How a file is opened for writing in the cases below.
 struct Opening {
   const char* what;
-  OutputFile (*open)(const std::string&);
+  OutputFile (*open)(const std::string&, MemoryFiles*);
   std::string prefix;  // what the new file begins with
 };
 const Opening openings[] = {{"created", OutputFile::create, ""}, {"added to", OutputFile::append, old_bytes}};
@@ -107,7 +107,7 @@ TEST_F(FilesTest, AWriteThatFailsLeavesTheOldFileAndNoTemporaryFile) {
       write_bytes("REPORT.TXT", old_bytes);
       try {
         const FileSizeLimit limit(128);
-        OutputFile file = opening.open("REPORT.TXT");
+        OutputFile file = opening.open("REPORT.TXT", nullptr);
         file.write(std::string(c.written, 'x'));
         file.close();
         ADD_FAILURE() << "the write did not fail";
@@ -127,7 +127,7 @@ TEST_F(FilesTest, AFileClosedByUnwindingTakesThePlaceOfTheOldOne) {
     SCOPED_TRACE(opening.what);
     write_bytes("REPORT.TXT", old_bytes);
     try {
-      OutputFile file = opening.open("REPORT.TXT");
+      OutputFile file = opening.open("REPORT.TXT", nullptr);
       file.write("first page\r\n");
       EXPECT_EQ(read_bytes("REPORT.TXT"), old_bytes);  // nothing replaced before the close
       raise_error(ErrorCode::DivisionByZero);

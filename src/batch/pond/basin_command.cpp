@@ -68,7 +68,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
   if (!make_output_folder(options.out_folder, err)) return 2;
   std::vector<std::string> written;
   try {
-    write_product_files(files, written);
+    write_product_files(files, options.out_folder.empty() ? LinkRule::follow : LinkRule::replace, written);
   } catch (const FileError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
