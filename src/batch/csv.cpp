@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -10,7 +11,24 @@ namespace kovril {
 
 namespace {
 
-void append_field(std::string& line, const std::string& field, bool only_field) {
+// A number as shortest_number writes it ("-1.5", "-inf", "nan").
+bool is_number(const std::string& field) {
+  double value = 0;
+  const char* end = field.data() + field.size();
+  const std::from_chars_result read = std::from_chars(field.data(), end, value);
+  return read.ec == std::errc{} && read.ptr == end;
+}
+
+// A spreadsheet takes a cell that begins with one of these for a formula
+// (OWASP, "CSV Injection"): a text cell gets a leading ' so that it is shown
+// as the text it is. Numbers stay as they are.
+bool formula_like(const std::string& field) {
+  return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos &&
+         !is_number(field);
+}
+
+void append_field(std::string& line, const std::string& text, bool only_field) {
+  const std::string field = formula_like(text) ? "'" + text : text;
   // A lone empty field would make an empty line, which readers take for no
   // record at all; quoted it stays one empty field.
   const bool quoted = field.find_first_of(",\"\r\n") != std::string::npos || (only_field && field.empty());

@@ -7,6 +7,7 @@
 #include "batch/pond/rating_plot.h"
 #include "batch/product_files.h"
 #include "batch/project_places.h"
+#include "batch/stop_signals.h"
 #include "graphics/png_image.h"
 
 namespace kovril {
@@ -33,6 +34,17 @@ std::vector<NamedOutput> outputs(const ProjectPlaces& places, const PondDescript
   return files;
 }
 
+// With --out, refuses a file the description names that would be written
+// outside the output folder.
+void check_inside(const ProjectPlaces& places, const PondDescription& pond, const std::vector<NamedOutput>& files) {
+  if (!places.out_given) return;
+  for (const NamedOutput& output : files)
+    if (output.key && !inside_folder(places.out_folder, output.file.path))
+      throw PondError(pond.file, pond.line_of(output.key), output.key,
+                      output.file.path + " would be written outside the output folder " + places.out_folder +
+                          " (with --out every file is written inside it); nothing is written");
+}
+
 // Refuses two outputs of one name, and an output over a file the
 // description reads.
 void check_apart(const PondDescription& pond, const std::vector<NamedOutput>& files) {
@@ -50,6 +62,8 @@ void check_apart(const PondDescription& pond, const std::vector<NamedOutput>& fi
 }  // namespace
 
 int build_basin(const std::string& description, const BasinOptions& options, std::FILE* out, std::FILE* err) {
+  // A signal waits for the files to be written whole.
+  const StopSignals signals;
   const ProjectPlaces places = places_of(description, options.out_folder);
   std::vector<ProductFile> files;
   std::vector<std::string> summary;
@@ -57,6 +71,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
     const PondDescription pond = read_pond_description(description, [&](const std::string& name) { return places.input(name); });
     const BasinTable table = basin_table(pond);
     const std::vector<NamedOutput> named = outputs(places, pond, table, options.png);
+    check_inside(places, pond, named);
     check_apart(pond, named);
     for (const NamedOutput& output : named) files.push_back(output.file);
     summary = basin_summary(pond, table);
@@ -73,6 +88,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   }
+  if (const int signal = signals.received(); signal != 0) return 128 + signal;
   for (const std::string& line : summary) std::fprintf(out, "%s\n", line.c_str());
   std::string list;
   for (const std::string& path : written) list += (list.empty() ? "" : ", ") + path;
