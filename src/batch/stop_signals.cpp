@@ -39,7 +39,7 @@ StopSignals::StopSignals() {
   // No SA_RESTART: a wait for another run's lock ends with EINTR. The
   // handler is reset once it has run, so that a second signal ends the
   // command at once.
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   for (int k = 0; k < 3; ++k) sigaction(stopping[k], &action, &old_[k]);
 }
 
