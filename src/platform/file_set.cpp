@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "platform/file_support.h"
 #include "platform/files.h"
@@ -37,10 +39,13 @@ int create_temporary(const std::string& path, std::string& temporary) {
   std::minstd_rand pick(seed());
   std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = folder_of(path) + "/" + temporary_prefix;
-    for (int k = 0; k < 6; ++k) temporary += letters[letter(pick)];
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) return fd;
+    std::string name = folder_of(path) + "/" + temporary_prefix;
+    for (int k = 0; k < 6; ++k) name += letters[letter(pick)];
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) {
+      temporary = std::move(name);  // only a name of ours is ever removed
+      return fd;
+    }
     if (errno != EEXIST) raise_open_error(path, errno);
   }
   raise_error(ErrorCode::PathFileAccessError);
