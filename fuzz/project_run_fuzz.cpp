@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.jobs = 1;
   kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};
   const int status = kovril::run_projects({(place.folder / "P.DAT").string()}, options, clock, place.sink, place.sink);
-  expect(status == 0 || status == 1);
+  expect(status == 0 || status == 1 || status == 3);  // ran, not run, a design check failed
 
   for (const auto& entry : fs::recursive_directory_iterator(out)) {
     const fs::path& path = entry.path();

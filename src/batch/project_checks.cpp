@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "batch/step_needs.h"
 #include "drainage/flows.h"
 #include "project/numbers.h"
 #include "rational/modified_rational.h"
@@ -16,7 +17,7 @@ namespace {
 class Checker {
  public:
   Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out)
-      : places_(places), in_(inputs), out_(out) {}
+      : places_(places), in_(inputs), needs_(step_needs(inputs)), out_(out) {}
 
   void run(bool skipped_steps) {
     typed_numbers();
@@ -118,12 +119,7 @@ class Checker {
   }
 
   void missing_values() {
-    const std::string flows = missing_flow_input(take_flow_inputs(in_), in_);
-    if (!flows.empty()) warn("the peak flows would be skipped: no " + flows);
-    const std::string rational = missing_rational_input(in_);
-    if (!rational.empty()) warn("the modified rational method would be skipped: no " + rational);
-    const std::string routing = missing_routing_input(in_);
-    if (!routing.empty()) warn("the routing would be skipped: no " + routing);
+    for (const auto& [step, missing] : step_lacks(needs_)) warn(would_skip_finding(step, *missing));
   }
 
   // Reads a file the project names; nothing and an error when it cannot.
@@ -165,7 +161,7 @@ class Checker {
     // The times of concentration the peak flows would use.
     std::optional<FlowResults> times;
     const FlowInputs f = take_flow_inputs(in_);
-    if (missing_flow_input(f, in_).empty()) {
+    if (needs_.flows_run()) {
       try {
         times = compute_times(f);
       } catch (const RunTimeError& e) {
@@ -173,9 +169,13 @@ class Checker {
         if (!has_errors(out_)) error(std::string("the times of concentration cannot be computed: ") + e.what());
       }
     }
-    const float rational_tc = times ? times->tc_developed : value("time of concentration", in_.time_of_concentration);
+    // The saved time of concentration stands; the peak flows give it where it is blank.
+    const float rational_tc = is_blank(in_.time_of_concentration) && times
+                                  ? times->tc_developed
+                                  : value("time of concentration", in_.time_of_concentration);
     const std::vector<std::string> names = listed_curve_files(in_);
     for (std::size_t k = 0; k < names.size(); ++k) {
+      if (names[k].empty()) continue;  // a slot left blank names no file
       const std::string path = places_.input(names[k]);
       IdCurve curve;
       if (!readable(path, [&](const std::string& p) { curve = read_id_curve(p); })) continue;
@@ -194,17 +194,17 @@ class Checker {
       if (times) {
         beyond("existing", times->tc_existing);
         beyond("developed", times->tc_developed);
-      } else if (k == 0 && missing_rational_input(in_).empty()) {
-        beyond("inflow hydrograph's", rational_tc);
       }
+      if (k == 0 && needs_.rational_runs() && !(times && rational_tc == times->tc_developed))
+        beyond("inflow hydrograph's", rational_tc);
     }
   }
 
   void basin() {
-    if (!missing_routing_input(in_).empty()) return;
+    if (!needs_.routing_runs()) return;
     // The modified rational method writes the hydrograph the routing reads;
     // only when it will not run must the file be there already.
-    if (!missing_rational_input(in_).empty()) {
+    if (needs_.routing_reads_saved_hydrograph()) {
       const std::string path = places_.input(in_.hydrograph_file);
       Hydrograph h;
       if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); }))
@@ -234,6 +234,7 @@ class Checker {
 
   const ProjectPlaces& places_;
   const ProjectInputs& in_;
+  const StepNeeds needs_;
   Findings& out_;
 };
 

@@ -30,8 +30,12 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kovril-cups-XXXXXX")
 cupsd_pid=
-tmux_socket="kovril-cups-$$"
-tm() { "$tmux_program" -u -L "$tmux_socket" -f /dev/null "$@"; }
+# The tmux journeys' server of our own and their wait for the program's end;
+# the fail below, which shows the spooler's logs, takes the place of theirs.
+socket="kovril-cups-$$"
+session=print
+timeout_tenths=200
+. "$(dirname "$0")/../e2e/tmux_support.sh"
 
 cleanup() {
   if [ -n "$program" ] && [ -n "$tmux_program" ]; then
@@ -199,6 +203,5 @@ expect_received "$dir/work/PRINTED.RPT" "kovril in tmux"
 see "►   Print Report Output File"
 pane_has "E R R O R" && fail "the program reported an error"
 tm send-keys -t print Escape
-wait_until test -s "$dir/status" || fail "the program did not end after ESC"
-[ "$(cat "$dir/status")" = 0 ] || fail "the program ended with status $(cat "$dir/status")"
+wait_for_exit "$dir/status"
 echo "cups print check passed"

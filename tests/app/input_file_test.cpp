@@ -98,7 +98,7 @@ class InputFileTest : public ProgramInFolderTest {
   // An input screen that stands for the user editing the project.
   void edit_on_item_1(std::function<void(ProjectInputs&)> edit) {
     program.actions.input_screens[0] = [edit](Program& p) {
-      p.ctx.shell.screen_id = screen::runoff_tables;
+      p.ctx.shell.screen_id = ScreenId::RunoffTables;
       edit(p.ctx.inputs);
     };
   }
@@ -145,7 +145,7 @@ TEST_F(InputFileTest, SaveWritesTheFileAndOffersItsNameAgainInUpperCase) {
   ASSERT_EQ(files.count("PROJ.INP"), 1u);
   EXPECT_EQ(files.at("PROJ.INP"), input_data_text(ctx.inputs));
   EXPECT_NE(files.at("PROJ.INP").find("edited after the first save"), std::string::npos);
-  EXPECT_EQ(ctx.shell.screen_id, screen::runoff_tables);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::RunoffTables);
   EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
 }
 
@@ -173,7 +173,7 @@ TEST_F(InputFileTest, LoadBringsBackWhatWasSaved) {
   EXPECT_EQ(ctx.inputs.pre_areas.row_count, 2);
   // The entry row was not saved: it is blank after the load.
   EXPECT_EQ(ctx.inputs.pre_areas.row(2).description, "");
-  EXPECT_EQ(ctx.shell.screen_id, screen::runoff_tables);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::RunoffTables);
   EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
 }
 
@@ -257,7 +257,7 @@ TEST_P(CancelledPromptTest, WritesAndReadsNothingAndKeepsTheHighlight) {
   run();
 
   EXPECT_EQ(highlighted_item(screen_before_key(after)), 3) << dump(screen_before_key(after));
-  EXPECT_EQ(ctx.shell.screen_id, 2);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::InflowHydrographForm);
   EXPECT_EQ(snapshot(ctx.inputs), before);
   EXPECT_EQ(folder_contents(), (std::map<std::string, std::string>{{"OLD.INP", "an old file, not an input data file\r\n"}}));
   EXPECT_TRUE(fake.speaker.tones.empty());

@@ -33,9 +33,16 @@ while IFS='|' read -r pdf figures; do
   for figure in $figures; do contains "$summary" "$figure" || fail "$pdf: the summary lacks '$figure'"; done
   IFS=$old_ifs
 done <<'TABLE'
-SITE.pdf|FIRST SESSION;Drainage area 1 ac;Maximum release rate 1.180531 cfs;PASS;Time of concentration, existing 17.0 min;Time of concentration, developed 9.8 min;Required storage (modified rational method) 2999.54 cu ft storm duration 51 min;Routed maximum volume 2986.48 cu ft at 55.02 min;Peak stage 1.99 ft;top of the basin tables 3.00 ft;Peak outflow 1.00 cfs at 55.02 min;Allowed release 1.18 cfs;TEST 3.94 5.54 1.18 3.88 2.70;TEST 1.18 3.88 2999.54 51 1.00 1.99 PASS;None: the checks
-TWO.pdf|TWO CURVES AND LAND USE;WOODS 3.6 0.2;GRAVEL DRIVE 2 0.6;Required storage (modified rational method) 14843.62 cu ft;Peak outflow 5.21 cfs at 54.23 min;10-YEAR STORM 7.42 20.36 14617.27 45 6.64 3.19 PASS
+SITE.pdf|FIRST SESSION;Drainage area 1.00 ac;Runoff coefficient, existing 0.30 -;Manning's n 0.03 -;Channel slope 0.0100 ft/ft;Time of concentration (inflow) 9.8 min;Maximum release rate 1.18 cfs;PASS;Time of concentration, existing 17.0 min;Time of concentration, developed 9.8 min;Required storage (modified rational method) 3000 cu ft storm duration 51 min;Routed maximum volume 2986 cu ft at 55.0 min;Peak stage 1.99 ft;top of the basin tables 3.00 ft;Peak outflow 1.00 cfs at 55.0 min;Allowed release 1.18 cfs;TEST 3.94 5.54 1.18 3.88 2.70;TEST 1.18 3.88 3000 51 1.00 1.99 PASS;None: the checks
+TWO.pdf|TWO CURVES AND LAND USE;Runoff coefficient, developed 0.595 -;Manning's n 0.035 -;WOODS 3.60 0.20;GRAVEL DRIVE 2.00 0.60;Required storage (modified rational method) 14844 cu ft;Peak outflow 5.21 cfs at 54.2 min;10-YEAR STORM 7.42 20.36 14617 45 6.64 3.19 PASS
 TABLE
+
+# Figures with the digits their unit deserves, never the typed precision of
+# a single (five decimals or more).
+for stem in SITE TWO; do
+  long=$(pdftotext -f 1 -l 2 -layout "a/$stem.pdf" - | grep -oE '[0-9]\.[0-9]{5,}' | head -3 | tr '\n' ' ')
+  [ -z "$long" ] || fail "$stem.pdf: figures of the summary with too many digits: $long"
+done
 
 for stem in SITE TWO; do
   pdf=a/$stem.pdf
