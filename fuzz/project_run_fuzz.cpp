@@ -78,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.jobs = 1;
   kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};
   const int status = kovril::run_projects({(place.folder / "P.DAT").string()}, options, clock, place.sink, place.sink);
-  expect(status == 0 || status == 1 || status == 3);  // ran, not run, a design check failed
+  // Ran, not run, refused before anything runs (two files of one name), a
+  // design check failed.
+  expect(status >= 0 && status <= 3);
+  if (status == 2) expect(fs::is_empty(out));
 
   for (const auto& entry : fs::recursive_directory_iterator(out)) {
     const fs::path& path = entry.path();
