@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path out = place.folder / "out";
   kovril::BatchOptions options;
   options.out_folder = out.string();
-  options.choice = {true, true, true, true, true, true};  // PNG, JSON, all storms, drain, PDF, SVG
+  kovril::OutputChoice& every = options.choice;
+  every.png = every.json = every.all_storms = every.drain = every.pdf = every.svg = every.figures_png = true;
   options.quiet = true;
   options.jobs = 1;
   kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};

@@ -13,9 +13,9 @@ namespace {
 constexpr int box_fg = colour::black;
 constexpr int box_bg = colour::red;
 
-// The last column a box text may take: a longer one would run into the
-// frame and on to the next row.
-constexpr int last_column = 79;
+// The last column a box text may take: the box's right border stands in
+// column 79 and the frame in column 80.
+constexpr int last_column = 78;
 
 // Writes the pieces one after the other from (row, column), each in its
 // foreground colour on red, cut at the last column.

@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
                                              "the report file's pages");
   run->add_flag("--svg", options.choice.svg, "Also write the report's figures as STEM-hydrographs.svg, "
                                              "STEM-stage.svg, STEM-basin.svg and STEM-rational.svg");
+  run->add_flag("--figures-png", options.choice.figures_png,
+                "Also write the report's figures for print, as PNG at 300 dpi (7.5 x 5 in): "
+                "STEM-figure-hydrographs.png, STEM-figure-stage.png, STEM-figure-basin.png and "
+                "STEM-figure-rational.png");
   run->add_flag("--quiet", options.quiet, "No summaries on standard output");
   run->add_option("--jobs", options.jobs, "Projects run side by side (default: the number of cores)")
       ->check(CLI::Range(1u, 1024u));

@@ -61,6 +61,15 @@ TEST_F(DesignCheckTest, TheExampleProjectsAreClean) {
   EXPECT_EQ(check(load_input_data("TWO.DAT", ProjectInputs{})), std::vector<std::string>{});
 }
 
+// A land-use table of rows of these areas (ac), each of c .3.
+void land_use(AreaTable& table, std::initializer_list<const char*> areas) {
+  table.row_count = 1;
+  for (const char* area : areas) {
+    table.row(table.row_count) = AreaRow{"LOT", area, ".3"};
+    ++table.row_count;
+  }
+}
+
 TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
   write_bytes("SHORT.IDF", "SHORT\r\n4, 8\r\n10, 6\r\n");
   write_bytes("DOWN.IDF", "DOWN\r\n4, 8\r\n8, 6\r\n6, 7\r\n64, 2\r\n");
@@ -101,11 +110,45 @@ TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
        "error: BAD.DIS: line 2: the file ends where a number was expected"},
       {"a step without its values", [](ProjectInputs& p) { p.stage_storage_file.clear(); },
        "warning: the routing would be skipped: no stage/storage input filename"},
+      // Units mistaken, and areas that disagree; "" for a value that passes.
+      {"a channel slope typed in %", [](ProjectInputs& p) { p.channel_slope = "1.5"; },
+       "warning: channel slope 1.5 ft/ft is steeper than 0.2 ft/ft: was 1.5 % (.015 ft/ft) meant?"},
+      {"a channel slope of 0.2 ft/ft", [](ProjectInputs& p) { p.channel_slope = ".2"; }, ""},
+      {"a channel slope with no channel", [](ProjectInputs& p) { p.channel_slope = "1.5", p.channel_length = "0"; }, ""},
+      {"an overland slope typed in ft/ft",
+       [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_slope = ".005"; },
+       "warning: overland slope .05 % with a channel slope of .005 ft/ft: was .05 ft/ft (5 %) meant? "
+       "The overland slope is in %"},
+      {"an overland slope typed in ft/ft on a site without a channel",
+       [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_length = "0"; },
+       "warning: overland slope .05 %: was .05 ft/ft (5 %) meant? The overland slope is in %"},
+      {"a gentle overland slope beside a steeper channel",
+       [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_slope = ".01"; }, ""},
+      {"an overland slope of 0.1 %", [](ProjectInputs& p) { p.overland_slope = ".1", p.channel_slope = ".005"; }, ""},
+      {"a drainage area beside a larger table",
+       [](ProjectInputs& p) { land_use(p.pre_areas, {".7", ".5"}); },
+       "warning: drainage area 1 ac differs by 16.7 % from the predevelopment land use total, 1.2 ac: "
+       "was one changed without the other?"},
+      {"a drainage area 5.3 % above its table", [](ProjectInputs& p) { land_use(p.pre_areas, {".5", ".45"}); },
+       "warning: drainage area 1 ac differs by 5.3 % from the predevelopment land use total, .95 ac: "
+       "was one changed without the other?"},
+      {"a drainage area 2 % below its table", [](ProjectInputs& p) { land_use(p.pre_areas, {".5", ".52"}); }, ""},
+      {"a drainage area beside the postdevelopment table alone",
+       [](ProjectInputs& p) { land_use(p.post_areas, {"1.2"}); },
+       "warning: drainage area 1 ac differs by 16.7 % from the postdevelopment land use total, 1.2 ac: "
+       "was one changed without the other?"},
+      {"a site larger after its development",
+       [](ProjectInputs& p) { land_use(p.pre_areas, {".6", ".4"}), land_use(p.post_areas, {"1", ".2"}); },
+       "warning: the postdevelopment land use total, 1.2 ac, differs by 20.0 % from the predevelopment one, 1 ac: "
+       "the site is the same before and after its development"},
+      {"land use tables within 5 %",
+       [](ProjectInputs& p) { land_use(p.pre_areas, {"1"}), land_use(p.post_areas, {".5", ".54"}); }, ""},
   };
   for (const Case& c : cases) {
     ProjectInputs inputs = site();
     c.plant(inputs);
-    EXPECT_EQ(check(inputs), std::vector<std::string>{c.finding}) << c.what;
+    EXPECT_EQ(check(inputs), c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.finding})
+        << c.what;
   }
 }
 
@@ -201,6 +244,15 @@ TEST_F(DesignCheckTest, TheInflowTheRoutingCountsIsSetBesideTheHydrographsOwn) {
   for (const std::string& line : summary_lines(long_run))
     summarised = summarised || line.starts_with("  inflow volume: the hydrograph holds 600000.00 cu ft, the routing counted ");
   EXPECT_TRUE(summarised);
+}
+
+TEST_F(DesignCheckTest, ARunWarnsOfAValueLikelyTypedInOtherUnits) {
+  ProjectInputs inputs = site();
+  inputs.channel_slope = "1.5";
+  const ProjectRun steep = run(inputs);
+  ASSERT_FALSE(steep.failed()) << steep.failure;
+  EXPECT_EQ(lines_of(steep.findings, Severity::Warning),
+            std::vector<std::string>{"channel slope 1.5 ft/ft is steeper than 0.2 ft/ft: was 1.5 % (.015 ft/ft) meant?"});
 }
 
 TEST_F(DesignCheckTest, TheExampleRunClosesItsMassBalance) {
