@@ -37,7 +37,7 @@ Loaded load(const std::string& project, const std::string& out_folder) {
     loaded.failure = error.what();
   }
   if (loaded.inputs) {
-    loaded.failure = outside_output_folder(loaded.places, *loaded.inputs);
+    loaded.failure = refused_output_name(loaded.places, *loaded.inputs);
     if (!loaded.failure.empty()) loaded.inputs.reset();
   }
   return loaded;

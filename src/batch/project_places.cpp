@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "batch/report_figures.h"
+#include "platform/files.h"
 
 namespace kovril {
 
@@ -71,14 +72,18 @@ bool inside_folder(const std::string& folder, const std::string& path) {
   return at_base == base.end() || (std::next(at_base) == base.end() && at_base->empty());
 }
 
-std::string outside_output_folder(const ProjectPlaces& places, const ProjectInputs& inputs) {
-  if (!places.out_given) return "";
+std::string refused_output_name(const ProjectPlaces& places, const ProjectInputs& inputs) {
   const std::pair<const char*, const std::string*> named[] = {{"report output filename", &inputs.report_file},
                                                               {"inflow hydrograph output filename", &inputs.hydrograph_file}};
   for (const auto& [field, name] : named) {
-    if (trim(*name).empty() || inside_folder(places.out_folder, places.output(*name))) continue;
-    return std::string("the ") + field + " " + trim(*name) + " would be written outside the output folder " +
-           places.out_folder + " (with --out every file is written inside it); nothing of the project is written";
+    if (trim(*name).empty()) continue;
+    const std::string path = places.output(*name);
+    if (fs::path(path).filename().string().starts_with(temporary_prefix))
+      return std::string("the ") + field + " " + trim(*name) + " begins as the run's temporary files are named (" +
+             temporary_prefix + "); nothing of the project is written";
+    if (places.out_given && !inside_folder(places.out_folder, path))
+      return std::string("the ") + field + " " + trim(*name) + " would be written outside the output folder " +
+             places.out_folder + " (with --out every file is written inside it); nothing of the project is written";
   }
   return "";
 }

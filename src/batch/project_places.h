@@ -55,10 +55,13 @@ std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectIn
 // the file itself is in, as the run replaces the link rather than follow it.
 bool inside_folder(const std::string& folder, const std::string& path);
 
-// With --out, the first file the project names for the run to write (its
-// report or inflow hydrograph output file) that would not be in the output
-// folder, as a message; empty when there is none or no --out.
-std::string outside_output_folder(const ProjectPlaces& places, const ProjectInputs& inputs);
+// The first file the project names for the run to write (its report or
+// inflow hydrograph output file) that the run refuses, as a message: one
+// that would not be in the output folder (with --out), or one named as the
+// run's temporary files are (platform/files.h: temporary_prefix), which a
+// later run would take for a stopped run's and remove. Empty when there is
+// none.
+std::string refused_output_name(const ProjectPlaces& places, const ProjectInputs& inputs);
 
 // The key two paths share when they name the same file: absolute, with "."
 // and ".." resolved and the case of letters ignored, as file names are found

@@ -175,9 +175,13 @@ sed 's/REPORT.TXT/..\/ESCAPE.TXT/' p/SITE.DAT >p/UP.DAT
 short=/tmp/kovril-whole-$$
 ln -s "$esc" "$short"
 sed "s|INFLOW.HYD|$short/ABSOLUTE.HYD|" p/SITE.DAT >p/ABS.DAT
-"$batch" run --quiet --out conf/inner p/UP.DAT p/ABS.DAT 2>"$work/esc.err"
+# A name of the temporary files' kind, which a later run would remove.
+sed 's/REPORT.TXT/.kovril-batch-REPORT/' p/SITE.DAT >p/TEMP.DAT
+"$batch" run --quiet --out conf/inner p/UP.DAT p/ABS.DAT p/TEMP.DAT 2>"$work/esc.err"
 status=$?
 [ "$status" -eq 1 ] || fail "names leaving --out: status $status, expected 1"
+grep -q "^p/TEMP.DAT: error: the report output filename .kovril-batch-REPORT begins as the run's temporary files" \
+  "$work/esc.err" || fail "TEMP: not refused: $(cat "$work/esc.err")"
 for project in UP ABS; do
   grep -q "^p/$project.DAT: error: .* would be written outside the output folder conf/inner" "$work/esc.err" ||
     fail "$project: not refused: $(cat "$work/esc.err")"
