@@ -2,12 +2,11 @@
 
 #include <map>
 
-#include "batch/output_folder.h"
+#include "batch/command_output.h"
 #include "batch/pond/pond_products.h"
 #include "batch/pond/rating_plot.h"
 #include "batch/product_files.h"
 #include "batch/project_places.h"
-#include "batch/stop_signals.h"
 #include "graphics/png_image.h"
 
 namespace kovril {
@@ -62,8 +61,6 @@ void check_apart(const PondDescription& pond, const std::vector<NamedOutput>& fi
 }  // namespace
 
 int build_basin(const std::string& description, const BasinOptions& options, std::FILE* out, std::FILE* err) {
-  // A signal waits for the files to be written whole.
-  const StopSignals signals;
   const ProjectPlaces places = places_of(description, options.out_folder);
   std::vector<ProductFile> files;
   std::vector<std::string> summary;
@@ -81,20 +78,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
     return 1;
   }
 
-  if (!make_output_folder(options.out_folder, err)) return 2;
-  std::vector<std::string> written;
-  try {
-    write_product_files(files, options.out_folder.empty() ? LinkRule::follow : LinkRule::replace, written);
-  } catch (const FileError& error) {
-    std::fprintf(err, "kovril-batch: %s\n", error.what());
-    return 1;
-  }
-  if (const int signal = signals.received(); signal != 0) return 128 + signal;
-  for (const std::string& line : summary) std::fprintf(out, "%s\n", line.c_str());
-  std::string list;
-  for (const std::string& path : written) list += (list.empty() ? "" : ", ") + path;
-  std::fprintf(out, "  written: %s\n", list.c_str());
-  return 0;
+  return write_command_outputs(files, summary, options.out_folder, out, err);
 }
 
 }  // namespace kovril
