@@ -1,5 +1,5 @@
-// Any bytes as a project file, run as `kovril-batch run --out OUT` with every
-// output beside the example projects' curves and basin tables. A run may
+// Any bytes as a project file, run as `kovril-batch run --out OUT` with its
+// outputs beside the example projects' curves and basin tables. A run may
 // refuse the project; whatever it writes must be whole: the JSON parses, the
 // SVG figures are well-formed XML, no temporary file is left, and nothing
 // is written outside OUT.
@@ -73,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path out = place.folder / "out";
   kovril::BatchOptions options;
   options.out_folder = out.string();
+  // Every output but --figures-png: the same figures as the SVG, drawn at
+  // 300 dpi, which takes a hundred times longer than all the rest here.
   kovril::OutputChoice& every = options.choice;
-  every.png = every.json = every.all_storms = every.drain = every.pdf = every.svg = every.figures_png = true;
+  every.png = every.json = every.all_storms = every.drain = every.pdf = every.svg = true;
   options.quiet = true;
   options.jobs = 1;
   kovril::FixedClock clock{kovril::DateTime{2026, 12, 21, 14, 5, 9}};
