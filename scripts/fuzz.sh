@@ -26,6 +26,8 @@ for target in build-fuzz/fuzz/*_fuzz; do
     input_data_fuzz) run "$name" tests/data/files_print_project.inp ;;
     project_round_trip_fuzz) run "$name" tests/data/files_print_project.inp ;;
     basin_files_fuzz) run "$name" tests/data/routing_*.txt ;;
+    # A description, then after a NUL byte the contours CSV file it may name.
+    pond_fuzz) run "$name" examples/SITE.TOML fuzz/pond_seed_*.txt ;;
     # fontconfig keeps its configuration until the process ends.
     project_run_fuzz) LSAN_OPTIONS=suppressions=$PWD/tests/lsan_suppressions.txt run "$name" examples/*.DAT ;;
     *) run "$name" tests/data/files_id_curve.txt ;;
