@@ -1,5 +1,6 @@
 #include "routing/basin_files.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "project/numbers.h"
@@ -106,9 +107,13 @@ void IntervalCursor::enter(float x) {
   key_ = keys_[j - 1];
   value_ = values_[j - 1];
   slope_ = slopes_[j];
+  // The search from point 2 ends at j for the arguments above every key it
+  // passes (points 2 to j - 1; in order, the last of them is the largest)
+  // and not above key j, the last point's for any argument above them.
   constexpr float infinity = std::numeric_limits<float>::infinity();
-  // Unordered keys keep no interval: every lookup searches from point 2.
-  above_ = !sorted_ ? infinity : j == 2 ? -infinity : keys_[j - 1];
+  above_ = -infinity;
+  if (j > 2)
+    above_ = sorted_ ? keys_[j - 1] : *std::max_element(&keys_[2], &keys_[j - 1] + 1);
   up_to_ = j == last_ ? infinity : keys_[j];
 }
 

@@ -73,7 +73,8 @@ inline float on_interval(const PointArray& keys, const PointArray& values, std::
 // lookup lands in it. Where the keys read by the search (points 2 to
 // `count`) never decrease, the walk ends in the interval the search from
 // point 2 would find; where they do decrease, and for a NaN argument, the
-// search starts from point 2 on every lookup. A run of lookups therefore
+// search starts from point 2 on every lookup that leaves the interval. A
+// run of lookups therefore
 // returns and raises exactly what `interpolate` does, on the same call. The
 // table must not change while this is in use.
 class IntervalCursor {
@@ -112,8 +113,9 @@ class IntervalCursor {
   bool sorted_;
   std::size_t at_ = 2;  // where the last walk ended
   PointArray slopes_;   // of the interval ending at each point; NaN until divided
-  // The interval of the last lookup: keys (above_, up_to_], point j - 1 and
-  // the slope. No argument is above +infinity: the first lookup enters.
+  // The interval of the last lookup: the arguments above above_ and not
+  // above up_to_, point j - 1 and the slope. No argument is above
+  // +infinity: the first lookup enters.
   float above_ = std::numeric_limits<float>::infinity();
   float up_to_ = 0;
   double key_ = 0, value_ = 0, slope_ = 0;

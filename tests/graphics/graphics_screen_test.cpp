@@ -89,12 +89,14 @@ TEST(GraphicsScreen, StraightLinesLightEveryPixelBetweenTheirEnds) {
     SCOPED_TRACE(c.name);
     GraphicsScreen screen;
     screen.set_mode(GraphicsMode::Ega);
-    screen.line(static_cast<float>(c.x1), static_cast<float>(c.y1), static_cast<float>(c.x2), static_cast<float>(c.y2), 3);
+    const auto at = [](int v) { return static_cast<float>(v); };
+    screen.line(at(c.x1), at(c.y1), at(c.x2), at(c.y2), 3);
     for (int x = c.left - 1; x <= c.right + 1; ++x)
       for (int y = c.top - 1; y <= c.bottom + 1; ++y)
-        EXPECT_EQ(screen.pixel(x, y), x >= c.left && x <= c.right && y >= c.top && y <= c.bottom ? 3 : 0) << x << ", " << y;
+        EXPECT_EQ(screen.pixel(x, y), x >= c.left && x <= c.right && y >= c.top && y <= c.bottom ? 3 : 0)
+            << x << ", " << y;
     EXPECT_EQ(lit_count(screen), (c.right - c.left + 1) * (c.bottom - c.top + 1));
-    screen.line_to(static_cast<float>(c.x2) + 1, static_cast<float>(c.y2) + 1, 4);
+    screen.line_to(at(c.x2 + 1), at(c.y2 + 1), 4);
     const bool seen = c.x2 + 1 >= 0 && c.x2 + 1 < 640 && c.y2 + 1 >= 0 && c.y2 + 1 < 350;
     EXPECT_EQ(screen.pixel(c.x2 + 1, c.y2 + 1), seen ? 4 : 0) << "on from the end";
   }
