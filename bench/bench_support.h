@@ -11,7 +11,7 @@
 
 #include "platform/doubles.h"
 #include "ui/context.h"
-#include "ui/file_trap.h"
+#include "report/report_screen.h"
 
 namespace kovril::bench {
 

@@ -3,6 +3,7 @@
 # one way the layers allow:
 #   - platform includes nothing of ours but platform;
 #   - project includes only platform and project;
+#   - ui (the widgets every screen uses) includes only platform, project and ui;
 #   - the cores (every file of report, drainage, rational, routing and
 #     graphics that is not a screen, and every file of batch) include no
 #     ui/ or app/ header and no screen header;
@@ -44,6 +45,8 @@ while IFS= read -r -d '' file; do
         case "$header" in platform/*) ;; *) refuse "$where" "$header" "platform uses nothing of ours" ;; esac ;;
       project)
         case "$header" in platform/* | project/*) ;; *) refuse "$where" "$header" "project uses only platform" ;; esac ;;
+      ui)
+        case "$header" in platform/* | project/* | ui/*) ;; *) refuse "$where" "$header" "ui uses only platform and project" ;; esac ;;
       report | drainage | rational | routing | graphics | batch)
         if [ "$folder" = batch ] || ! is_screen "$file"; then
           case "$header" in

@@ -13,9 +13,9 @@ namespace {
 constexpr int box_fg = colour::black;
 constexpr int box_bg = colour::red;
 
-// The last column a box text may take: a longer one would run into the
-// frame and on to the next row.
-constexpr int last_column = 79;
+// The last column a box text may take: the box's right border stands in
+// column 79 and the frame in column 80.
+constexpr int last_column = 78;
 
 // Writes the pieces one after the other from (row, column), each in its
 // foreground colour on red, cut at the last column.
@@ -66,9 +66,8 @@ constexpr const char* corrupted_text = " appears to be corrupted!";
 
 // What the file trap says on its two lines about a code; `name` is the
 // file's name, shown in white.
-void file_access_report(Context& ctx, ErrorCode code) {
+void file_access_report(Context& ctx, ErrorCode code, const std::string& name) {
   Console& console = ctx.console();
-  const std::string& name = ctx.shell.error_file_name;
   open_error_box(ctx);
   write_pieces(console, 21, 3, {{"E R R O R : ", colour::black}});
   const auto cannot_access = [&](const char* what) {
@@ -118,11 +117,16 @@ void file_access_report(Context& ctx, ErrorCode code) {
 
 }  // namespace
 
-void report_run_time_error(Context& ctx, ErrorCode code) {
+void report_run_time_error(Context& ctx, const RunTimeError& error) {
+  const ErrorCode code = error.code();
   switch (ctx.shell.armed_trap) {
-    case ErrorTrap::FileAccess:
-      file_access_report(ctx, code);
+    case ErrorTrap::FileAccess: {
+      // A reader's error names its own file; an error that names none is
+      // about the file the trap was armed for.
+      const auto* file_error = dynamic_cast<const FileError*>(&error);
+      file_access_report(ctx, code, file_error ? file_error->file() : ctx.shell.error_file_name);
       break;
+    }
     case ErrorTrap::Graphics:
       // Back to the text screen with its frame before the box is drawn.
       ctx.platform.graphics.set_mode(GraphicsMode::Text);
@@ -134,7 +138,11 @@ void report_run_time_error(Context& ctx, ErrorCode code) {
       general_report(ctx, code);
       break;
   }
-  press_any_key(ctx, Beep::Yes);
+  // 800 Hz for 2 clock ticks, about 0.11 s, as the prompt bar comes up.
+  ctx.platform.speaker.tone(800, 2);
+  press_any_key(ctx.console(), ctx.keyboard());
 }
+
+void report_run_time_error(Context& ctx, ErrorCode code) { report_run_time_error(ctx, RunTimeError(code)); }
 
 }  // namespace kovril

@@ -14,14 +14,14 @@ const MenuLayout main_menu{10, 25, menu_items};
 void recover(Program& program) {
   Context& ctx = program.ctx;
   ShellState& shell = ctx.shell;
-  if (shell.screen_id == screen::file_save_load) {
-    shell.screen_id = shell.menu_choice - 1;
-  } else if (shell.screen_id >= screen::runoff_tables && shell.screen_id <= screen::detention_basin_form &&
-             shell.screen_id == static_cast<int>(shell.screen_id)) {
+  const int screen = static_cast<int>(shell.screen_id);
+  if (shell.screen_id == ScreenId::FileSaveLoad) {
+    shell.screen_id = screen_of_menu_item(shell.menu_choice);
+  } else if (shell.screen_id >= ScreenId::RunoffTables && shell.screen_id <= ScreenId::DetentionBasinForm) {
     draw_form_key_bar(ctx);
-    program.actions.input_screens.at(static_cast<std::size_t>(shell.screen_id))(program);
+    program.actions.input_screens.at(static_cast<std::size_t>(screen))(program);
   }
-  shell.recovering = 0;
+  shell.recovering = false;
 }
 
 enum class MenuKey { Select, Exit, Save, Load };
@@ -31,7 +31,7 @@ MenuKey choose(Context& ctx) {
   ShellState& shell = ctx.shell;
   draw_menu_key_bar(ctx.console());
   // The highlight stands on the item of the screen entered last.
-  shell.menu_choice = std::clamp<float>(shell.screen_id + 1, 1, 6);
+  shell.menu_choice = std::clamp(menu_item_of(shell.screen_id), 1, 6);
   const Key key = choose_menu_item(ctx, main_menu, shell.menu_choice, [](Key k) {
     return k.is(keys::enter) || k.is(keys::escape) || k.is('S') || k.is('s') || k.is('L') || k.is('l');
   });
@@ -42,7 +42,7 @@ MenuKey choose(Context& ctx) {
 
 void start_item(Program& program) {
   Context& ctx = program.ctx;
-  const int choice = static_cast<int>(ctx.shell.menu_choice);
+  const int choice = ctx.shell.menu_choice;
   switch (choice) {
     case 1:
     case 2:
@@ -57,7 +57,7 @@ void start_item(Program& program) {
       program.actions.graph_menu(program);
       break;
     case 6:
-      if (ctx.shell.report_written == 1) program.actions.print_report(program);
+      if (ctx.shell.report_written) program.actions.print_report(program);
       break;
     default:
       break;
@@ -70,7 +70,7 @@ void run_main_menu(Program& program) {
   Context& ctx = program.ctx;
   for (;;) {
     clear_work_area(ctx.console());
-    if (ctx.shell.recovering == 1) {
+    if (ctx.shell.recovering) {
       recover(program);
       continue;
     }

@@ -35,7 +35,7 @@ void print_report_file(Program& program) {
   // A failed file operation before leaves the file trap armed; what goes
   // wrong here is the printer's, reported by the general trap.
   ctx.arm(ErrorTrap::General);
-  ctx.shell.screen_id = screen::printing;
+  ctx.shell.screen_id = ScreenId::Printing;
   write_at(console, 25, 1, std::string(80, ' '), colour::black, colour::brown);
   write_at(console, 25, 1, "  Printing ", colour::black, colour::brown);
   write_at(console, 25, 12, ctx.inputs.report_file, colour::white, colour::brown);

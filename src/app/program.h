@@ -46,7 +46,9 @@ void run_main_menu(Program& program);
 void show_exit_screen(Console& console);
 
 // Reports a run-time error as the armed trap does, in the red box with a
-// beep, and waits for a key. The caller resumes the main loop.
+// beep, and waits for a key. The caller resumes the main loop. The file trap
+// names the file of a FileError, otherwise the file it was armed for.
+void report_run_time_error(Context& ctx, const RunTimeError& error);
 void report_run_time_error(Context& ctx, ErrorCode code);
 
 }  // namespace kovril

@@ -28,7 +28,7 @@ void start_up(Program& program) {
   Console& console = program.ctx.console();
   draw_frame(console);
   show_disclaimer(console);
-  press_any_key(program.ctx);
+  press_any_key(console, program.ctx.keyboard());
 }
 
 void main_loop(Program& program) {
@@ -45,10 +45,10 @@ void main_loop(Program& program) {
       // Whatever was running is abandoned; the data in memory stays. An error
       // raised while the report itself is shown is not reported again.
       try {
-        report_run_time_error(ctx, error.code());
+        report_run_time_error(ctx, error);
       } catch (const RunTimeError&) {
       }
-      ctx.shell.recovering = 1;
+      ctx.shell.recovering = true;
     }
   }
 }

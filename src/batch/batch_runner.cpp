@@ -101,10 +101,11 @@ class Printer {
     std::fflush(err_);
   }
 
-  bool all_ran() const {
-    for (const auto& run : runs_)
-      if (!run || run->failed()) return false;
-    return true;
+  // 1 when a project did not run, else 3 when a design check of one failed.
+  int status() const {
+    int status = exit_clean;
+    for (const auto& run : runs_) status = worst(status, !run || run->failed() ? exit_not_run : status_of(run->findings));
+    return status;
   }
 
  private:
@@ -113,6 +114,7 @@ class Printer {
     if (!quiet_ && !run.failed())
       for (const std::string& line : summary_lines(run)) std::fprintf(out_, "%s\n", line.c_str());
     for (const std::string& note : run.notes) std::fprintf(err_, "%s: %s\n", project.c_str(), note.c_str());
+    for (const std::string& kept : run.saved_values) std::fprintf(err_, "%s: note: %s\n", project.c_str(), kept.c_str());
     for (const Finding& f : run.findings)
       if (f.text != run.failure)  // the failure itself comes last
         std::fprintf(err_, "%s: %s\n", project.c_str(), finding_line(f).c_str());
@@ -160,23 +162,24 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   pool.clear();  // joins
-  return printer.all_ran() ? 0 : 1;
+  return printer.status();
 }
 
-int check_projects(const std::vector<std::string>& projects, std::FILE* out) {
-  bool errors = false;
+int check_projects(const std::vector<std::string>& projects, bool quiet, std::FILE* out) {
+  int status = exit_clean;
   for (const std::string& project : projects) {
     const Loaded loaded = load(project, "");
     if (!loaded.inputs) {
       std::fprintf(out, "%s: error: %s\n", project.c_str(), own_failure(project, loaded.failure).c_str());
-      errors = true;
+      status = worst(status, exit_not_run);
       continue;
     }
     const Findings findings = check_project(loaded.places, *loaded.inputs);
     for (const Finding& f : findings) std::fprintf(out, "%s: %s\n", project.c_str(), finding_line(f).c_str());
-    errors = errors || has_errors(findings);
+    if (findings.empty() && !quiet) std::fprintf(out, "%s: no findings\n", project.c_str());
+    status = worst(status, status_of(findings));
   }
-  return errors ? 1 : 0;
+  return status;
 }
 
 }  // namespace kovril

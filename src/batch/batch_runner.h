@@ -19,17 +19,20 @@ struct BatchOptions {
   unsigned jobs = 1;       // threads, at least 1
 };
 
-// Runs the projects and returns the exit status: 0 when every project ran,
-// 1 when one failed (the others still run), 2 when two projects would write
-// the same file or the output folder cannot be made, before anything runs.
+// Runs the projects and returns the exit status (findings.h): 0 when every
+// project ran and passed, 1 when one did not run (a failure, or an error in
+// its checks: nothing of it is written; the others still run), else 3 when a
+// design check of one failed; 2 when two projects would write the same file
+// or the output folder cannot be made, before anything runs.
 // Summaries go to `out`; skipped steps, failures and, when `err` is a
 // terminal, a progress line go to `err`.
 int run_projects(const std::vector<std::string>& projects, const BatchOptions& options, Clock& clock,
                  std::FILE* out, std::FILE* err);
 
 // `kovril-batch check`: reads each project and every file it names, runs
-// nothing, and writes a line per finding to `out`. Returns 0 without
-// errors, 1 with one (a project that cannot be read is one).
-int check_projects(const std::vector<std::string>& projects, std::FILE* out);
+// nothing, and writes a line per finding to `out`, or "NAME: no findings"
+// unless `quiet`. Returns 0 without errors, 1 with one (a project that cannot
+// be read is one), else 3 with a FAIL.
+int check_projects(const std::vector<std::string>& projects, bool quiet, std::FILE* out);
 
 }  // namespace kovril

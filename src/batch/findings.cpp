@@ -1,6 +1,7 @@
 #include "batch/findings.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kovril {
 
@@ -20,6 +21,23 @@ std::string finding_line(const Finding& finding) { return std::string(severity_n
 
 bool has_errors(const Findings& findings) {
   return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+Findings only(const Findings& findings, Severity severity) {
+  Findings out;
+  std::copy_if(findings.begin(), findings.end(), std::back_inserter(out),
+               [&](const Finding& f) { return f.severity == severity; });
+  return out;
+}
+
+int status_of(const Findings& findings) {
+  if (has_errors(findings)) return exit_not_run;
+  return only(findings, Severity::Fail).empty() ? exit_clean : exit_design_failed;
+}
+
+int worst(int a, int b) {
+  const auto rank = [](int status) { return status == exit_not_run ? 2 : status == exit_design_failed ? 1 : 0; };
+  return rank(a) >= rank(b) ? a : b;
 }
 
 }  // namespace kovril

@@ -22,11 +22,17 @@ int main(int argc, char** argv) {
                "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
                "builds a pond's basin files.",
                "kovril-batch");
+  const char* exit_statuses =
+      "Exit status of run and check: 0 all clean; 1 a project could not run or has an error\n"
+      "finding (nothing of it is written); 3 a project ran but a design check failed (release\n"
+      "exceeded, drawdown over 72 h, routed stage above the basin tables); 2 a usage error.";
+  app.footer(exit_statuses);
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);
 
   CLI::App* run = app.add_subcommand("run", "Run saved projects: the peak flows, the modified rational method and "
                                             "the routing, each when the project holds its values");
+  run->footer(exit_statuses);
   BatchOptions options;
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::string> projects;
@@ -39,6 +45,10 @@ int main(int argc, char** argv) {
                                              "the report file's pages");
   run->add_flag("--svg", options.choice.svg, "Also write the report's figures as STEM-hydrographs.svg, "
                                              "STEM-stage.svg, STEM-basin.svg and STEM-rational.svg");
+  run->add_flag("--figures-png", options.choice.figures_png,
+                "Also write the report's figures for print, as PNG at 300 dpi (7.5 x 5 in): "
+                "STEM-figure-hydrographs.png, STEM-figure-stage.png, STEM-figure-basin.png and "
+                "STEM-figure-rational.png");
   run->add_flag("--quiet", options.quiet, "No summaries on standard output");
   run->add_option("--jobs", options.jobs, "Projects run side by side (default: the number of cores)")
       ->check(CLI::Range(1u, 1024u));
@@ -51,12 +61,17 @@ int main(int argc, char** argv) {
   run->add_option("PROJECT", projects, "Input data files as the program's S key saves them")->required();
 
   CLI::App* check = app.add_subcommand("check", "Check saved projects and every file they name, running nothing: "
-                                                "a line per finding; exit status 1 when one is an error");
+                                                "a line per finding, or 'PROJECT: no findings'");
+  check->footer(exit_statuses);
   std::vector<std::string> checked;
+  bool check_quiet = false;
+  check->add_flag("--quiet", check_quiet, "No line for a project without findings");
   check->add_option("PROJECT", checked, "Input data files as the program's S key saves them")->required();
 
   CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
                                                 "description (TOML): its contours or trapezoid and its outlets");
+  basin->footer("Exit status: 0 the files are written; 1 the description is refused or a file cannot be\n"
+                "written; 2 a usage error or an output folder that cannot be made.");
   BasinOptions basin_options;
   std::string pond;
   basin->add_option("--out", basin_options.out_folder, "Folder for the files (made when missing); default: the "
@@ -84,7 +99,7 @@ int main(int argc, char** argv) {
 
   options.choice.all_storms = storms == "all";
   if (check->parsed()) {
-    const int status = check_projects(checked, stdout);
+    const int status = check_projects(checked, check_quiet, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
   }
 

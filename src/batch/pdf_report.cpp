@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -14,6 +16,7 @@
 #include "batch/page_fonts.h"
 #include "batch/report_text_pages.h"
 #include "batch/summary_page.h"
+#include "graphics/png_image.h"
 
 namespace kovril {
 
@@ -109,6 +112,12 @@ std::string iso_date(const DateTime& when) {
 
 }  // namespace
 
+void draw_figure_alone(cairo_t* context, const PageFonts& fonts, const Figure& figure) {
+  cairo_set_source_rgb(context, 1, 1, 1);
+  cairo_paint(context);
+  draw_figure(context, fonts, figure, figure_alone_box);
+}
+
 std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& report,
                        const std::vector<Figure>& figures, const DateTime& when) {
   const PageFonts fonts;
@@ -147,18 +156,43 @@ std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& 
 }
 
 std::string svg_figure(const Figure& figure) {
-  constexpr double width = 540, height = 360;  // pt, 7.5 x 5 in
   const PageFonts fonts;
   std::string bytes;
-  const CairoSurface surface(cairo_svg_surface_create_for_stream(append_to_string, &bytes, width, height));
+  const CairoSurface surface(
+      cairo_svg_surface_create_for_stream(append_to_string, &bytes, figure_alone_width, figure_alone_height));
   const CairoContext context(cairo_create(surface.get()));
-  cairo_set_source_rgb(context.get(), 1, 1, 1);
-  cairo_paint(context.get());
-  draw_figure(context.get(), fonts, figure, {12, 10, width - 24, height - 16});
+  draw_figure_alone(context.get(), fonts, figure);
   cairo_show_page(context.get());
   cairo_surface_finish(surface.get());
   check(context.get());
   return bytes;
+}
+
+std::string png_figure(const Figure& figure, double dpi) {
+  const double scale = dpi / 72;  // pixels a pt
+  const int width = static_cast<int>(std::lround(figure_alone_width * scale));
+  const int height = static_cast<int>(std::lround(figure_alone_height * scale));
+  const PageFonts fonts;
+  const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  const CairoContext context(cairo_create(surface.get()));
+  cairo_scale(context.get(), scale, scale);
+  draw_figure_alone(context.get(), fonts, figure);
+  cairo_surface_flush(surface.get());
+  check(context.get());
+  // RGB24 holds a pixel in a native 32-bit word, 0x00RRGGBB.
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get()));
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+      std::uint32_t word;
+      std::memcpy(&word, data + y * stride + 4 * x, sizeof word);
+      std::uint8_t* pixel = &rgb[(y * static_cast<std::size_t>(width) + x) * 3];
+      pixel[0] = static_cast<std::uint8_t>(word >> 16);
+      pixel[1] = static_cast<std::uint8_t>(word >> 8);
+      pixel[2] = static_cast<std::uint8_t>(word);
+    }
+  return png_rgb_bytes(width, height, rgb, dpi);
 }
 
 }  // namespace kovril

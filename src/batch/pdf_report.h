@@ -2,13 +2,15 @@
 // The design report of a project run as a PDF of US letter pages: the
 // summary, the figures two a page, and the report file's pages as written,
 // in a monospace font; a footer with the project and "page N of M" on
-// every page. And each figure on its own as an SVG file.
+// every page. And each figure on its own, as an SVG file or as a PNG
+// picture for print.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/figure.h"
+#include "batch/page_fonts.h"
 #include "batch/project_run.h"
 
 namespace kovril {
@@ -18,6 +20,17 @@ namespace kovril {
 std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& report,
                        const std::vector<Figure>& figures, const DateTime& when);
 
+// A figure on its own is 7.5 x 5 in, drawn in this box of it.
+inline constexpr double figure_alone_width = 540, figure_alone_height = 360;  // pt
+inline constexpr Box figure_alone_box{12, 10, figure_alone_width - 24, figure_alone_height - 16};
+
+// Paints the figure alone on white, as its files show it.
+void draw_figure_alone(cairo_t* context, const PageFonts& fonts, const Figure& figure);
+
 std::string svg_figure(const Figure& figure);
+
+// The figure's pixels at `dpi` dots an inch (2250 x 1500 at 300), the
+// resolution written in the file so that it prints at 7.5 x 5 in.
+std::string png_figure(const Figure& figure, double dpi);
 
 }  // namespace kovril

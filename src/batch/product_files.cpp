@@ -53,8 +53,12 @@ void add_pictures(const ProjectRun& run, Clock& clock, std::vector<ProductFile>&
 void add_design_report(ProjectRun& run, const std::optional<std::string>& report, const RunSettings& settings,
                        std::vector<ProductFile>& files) {
   const std::vector<Figure> figures = report_figures(run);
-  if (settings.choice.svg) {
-    for (const Figure& figure : figures) files.push_back({run.places.product("-" + figure.name + ".svg"), svg_figure(figure)});
+  if (settings.choice.svg)
+    for (const Figure& figure : figures) files.push_back({run.places.product(figure_svg_suffix(figure.name)), svg_figure(figure)});
+  if (settings.choice.figures_png)
+    for (const Figure& figure : figures)
+      files.push_back({run.places.product(figure_png_suffix(figure.name)), png_figure(figure, figure_print_dpi)});
+  if (settings.choice.svg || settings.choice.figures_png) {
     if (!run.routing) run.notes.push_back("the routing figures not drawn: the routing did not run");
     if (!run.rational) run.notes.push_back("the modified rational figure not drawn: the method did not run");
   }
@@ -75,7 +79,8 @@ std::vector<ProductFile> product_files(ProjectRun& run, const std::optional<std:
   if (settings.choice.all_storms) files.push_back({run.places.product("-storms.csv"), storms_csv(run)});
   if (settings.choice.drain) files.push_back({run.places.product("-drain.csv"), drain_csv(run)});
   if (settings.choice.png) add_pictures(run, settings.clock, files, run.notes);
-  if (settings.choice.pdf || settings.choice.svg) add_design_report(run, report_bytes, settings, files);
+  if (settings.choice.pdf || settings.choice.svg || settings.choice.figures_png)
+    add_design_report(run, report_bytes, settings, files);
   if (settings.choice.json) {
     std::vector<std::string> printed = summary_lines(run);
     printed.insert(printed.end(), run.notes.begin(), run.notes.end());

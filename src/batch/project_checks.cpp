@@ -4,7 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "batch/figures.h"
+#include "batch/step_needs.h"
 #include "drainage/flows.h"
+#include "drainage/land_use.h"
 #include "project/numbers.h"
 #include "rational/modified_rational.h"
 #include "routing/routing.h"
@@ -16,12 +19,13 @@ namespace {
 class Checker {
  public:
   Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out)
-      : places_(places), in_(inputs), out_(out) {}
+      : places_(places), in_(inputs), needs_(step_needs(inputs)), out_(out) {}
 
   void run(bool skipped_steps) {
     typed_numbers();
     coefficients();
     lengths_and_slopes();
+    areas();
     if (skipped_steps) missing_values();
     curves();
     basin();
@@ -103,7 +107,21 @@ class Checker {
     negative("overland flow length", f.overland_length_ft);
     negative("overland slope", f.overland_slope_pct);
     negative("channel length", f.channel_length_ft);
-    if (!(f.channel_length_ft > 0)) return;
+    // Slopes of units mistaken: the overland slope is in %, the channel's in
+    // ft/ft. Both below these limits looks like an overland slope typed as
+    // ft/ft (a site without a channel has none to tell otherwise); a channel
+    // slope above 0.2 ft/ft like one typed in %.
+    const bool channel = f.channel_length_ft > 0;
+    if (f.overland_length_ft > 0 && f.overland_slope_pct > 0 && f.overland_slope_pct < 0.1f &&
+        (!channel || f.channel_slope < 0.01f))
+      warn("overland slope " + number_text(f.overland_slope_pct) + " %" +
+           (channel ? " with a channel slope of " + number_text(f.channel_slope) + " ft/ft" : std::string()) +
+           ": was " + number_text(f.overland_slope_pct) + " ft/ft (" +
+           number_text(single(double(f.overland_slope_pct) * 100)) + " %) meant? The overland slope is in %");
+    if (!channel) return;
+    if (f.channel_slope > 0.2f)
+      warn("channel slope " + number_text(f.channel_slope) + " ft/ft is steeper than 0.2 ft/ft: was " +
+           number_text(f.channel_slope) + " % (" + number_text(single(double(f.channel_slope) / 100)) + " ft/ft) meant?");
     // The channel's values count only where there is channel flow.
     const auto positive = [&](const char* name, float v) {
       if (!(v > 0)) error(std::string(name) + " " + number_text(v) + " must be above 0 for a channel of " +
@@ -117,13 +135,40 @@ class Checker {
       warn("Manning's n " + number_text(f.manning_n) + " is outside 0.01 to 0.2");
   }
 
+  // The drainage area against the land use tables' total it came from (the
+  // predevelopment table, or the postdevelopment one alone), and the two
+  // tables' totals against each other: more than 5 % apart, of the table
+  // compared with, is a table or an area changed without the other.
+  void areas() {
+    const auto total = [](const AreaTable& table) -> std::optional<float> {
+      if (table.row_count <= 1) return std::nullopt;
+      try {
+        const float area = total_area(table);
+        return area > 0 ? std::optional<float>(area) : std::nullopt;
+      } catch (const RunTimeError&) {
+        return std::nullopt;  // an area beyond the program's numbers, an error of its own
+      }
+    };
+    const std::optional<float> pre = total(in_.pre_areas), post = total(in_.post_areas);
+    const auto apart = [](float value, float reference) {
+      const double share = std::abs(double(value) - reference) / reference * 100;  // %
+      return share > 5 ? std::optional<double>(share) : std::nullopt;
+    };
+    const float area = take_flow_inputs(in_).area_ac;
+    if (const std::optional<float> table = pre ? pre : post; table && area > 0)
+      if (const std::optional<double> share = apart(area, *table))
+        warn("drainage area " + number_text(area) + " ac differs by " + fixed(*share, 1) + " % from the " +
+             (pre ? "pre" : "post") + "development land use total, " + number_text(*table) +
+             " ac: was one changed without the other?");
+    if (pre && post)
+      if (const std::optional<double> share = apart(*post, *pre))
+        warn("the postdevelopment land use total, " + number_text(*post) + " ac, differs by " + fixed(*share, 1) +
+             " % from the predevelopment one, " + number_text(*pre) +
+             " ac: the site is the same before and after its development");
+  }
+
   void missing_values() {
-    const std::string flows = missing_flow_input(take_flow_inputs(in_), in_);
-    if (!flows.empty()) warn("the peak flows would be skipped: no " + flows);
-    const std::string rational = missing_rational_input(in_);
-    if (!rational.empty()) warn("the modified rational method would be skipped: no " + rational);
-    const std::string routing = missing_routing_input(in_);
-    if (!routing.empty()) warn("the routing would be skipped: no " + routing);
+    for (const auto& [step, missing] : step_lacks(needs_)) warn(would_skip_finding(step, *missing));
   }
 
   // Reads a file the project names; nothing and an error when it cannot.
@@ -165,7 +210,7 @@ class Checker {
     // The times of concentration the peak flows would use.
     std::optional<FlowResults> times;
     const FlowInputs f = take_flow_inputs(in_);
-    if (missing_flow_input(f, in_).empty()) {
+    if (needs_.flows_run()) {
       try {
         times = compute_times(f);
       } catch (const RunTimeError& e) {
@@ -173,9 +218,13 @@ class Checker {
         if (!has_errors(out_)) error(std::string("the times of concentration cannot be computed: ") + e.what());
       }
     }
-    const float rational_tc = times ? times->tc_developed : value("time of concentration", in_.time_of_concentration);
+    // The saved time of concentration stands; the peak flows give it where it is blank.
+    const float rational_tc = is_blank(in_.time_of_concentration) && times
+                                  ? times->tc_developed
+                                  : value("time of concentration", in_.time_of_concentration);
     const std::vector<std::string> names = listed_curve_files(in_);
     for (std::size_t k = 0; k < names.size(); ++k) {
+      if (names[k].empty()) continue;  // a slot left blank names no file
       const std::string path = places_.input(names[k]);
       IdCurve curve;
       if (!readable(path, [&](const std::string& p) { curve = read_id_curve(p); })) continue;
@@ -194,17 +243,17 @@ class Checker {
       if (times) {
         beyond("existing", times->tc_existing);
         beyond("developed", times->tc_developed);
-      } else if (k == 0 && missing_rational_input(in_).empty()) {
-        beyond("inflow hydrograph's", rational_tc);
       }
+      if (k == 0 && needs_.rational_runs() && !(times && rational_tc == times->tc_developed))
+        beyond("inflow hydrograph's", rational_tc);
     }
   }
 
   void basin() {
-    if (!missing_routing_input(in_).empty()) return;
+    if (!needs_.routing_runs()) return;
     // The modified rational method writes the hydrograph the routing reads;
     // only when it will not run must the file be there already.
-    if (!missing_rational_input(in_).empty()) {
+    if (needs_.routing_reads_saved_hydrograph()) {
       const std::string path = places_.input(in_.hydrograph_file);
       Hydrograph h;
       if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); }))
@@ -234,6 +283,7 @@ class Checker {
 
   const ProjectPlaces& places_;
   const ProjectInputs& in_;
+  const StepNeeds needs_;
   Findings& out_;
 };
 

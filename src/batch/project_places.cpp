@@ -52,7 +52,9 @@ std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectIn
   if (choice.drain) files.push_back(places.product("-drain.csv"));
   if (choice.pdf) files.push_back(places.product(".pdf"));
   if (choice.svg)
-    for (const char* name : figure_names) files.push_back(places.product("-" + std::string(name) + ".svg"));
+    for (const char* name : figure_names) files.push_back(places.product(figure_svg_suffix(name)));
+  if (choice.figures_png)
+    for (const char* name : figure_names) files.push_back(places.product(figure_png_suffix(name)));
   return files;
 }
 

@@ -37,6 +37,7 @@ struct OutputChoice {
   bool drain = false;       // --drain: the routing goes on after the inflow until the basin is empty
   bool pdf = false;         // --pdf: the design report, STEM.pdf
   bool svg = false;         // --svg: its figures, STEM-hydrographs.svg and the others
+  bool figures_png = false; // --figures-png: its figures for print, STEM-figure-hydrographs.png and the others
 };
 
 // The files a run of the project reads that it must never write: the

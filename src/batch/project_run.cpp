@@ -1,12 +1,11 @@
 #include "batch/project_run.h"
 
-#include <filesystem>
-
 #include "batch/figures.h"
 #include "batch/product_files.h"
 #include "batch/project_checks.h"
 #include "batch/run_summary.h"
 #include "batch/staging_folder.h"
+#include "batch/step_needs.h"
 #include "drainage/flows.h"
 #include "rational/detention_report.h"
 #include "platform/files.h"
@@ -41,36 +40,33 @@ class Steps {
       : run_(run),
         step_(step),
         inputs_(run.inputs),
+        needs_(step_needs(run.inputs)),
         staged_report_(staging.path("report")),
         staged_hydrograph_(staging.path("hydrograph")),
         report_{staged_report_, run.inputs, settings.clock, report_written_} {}
 
   void peak_flows() {
-    const FlowInputs in = take_flow_inputs(inputs_);
-    if (const std::string missing = missing_flow_input(in, inputs_); !missing.empty())
-      return skip("peak flows", missing);
+    if (!needs_.flows_run()) return skip(flows_step, needs_.flows);
+    // The values the project holds stand; the peak flows fill in only what it leaves blank.
+    const std::string saved_tc = inputs_.time_of_concentration, saved_release = inputs_.max_release_rate;
     DrainageState& drainage = run_.drainage.emplace();
-    drainage.flow_inputs = in;
+    drainage.flow_inputs = take_flow_inputs(inputs_);
     std::vector<std::string> curves;
     for (const std::string& name : listed_curve_files(inputs_)) curves.push_back(run_.places.input(name));
     FlowsKept kept(run_.flows);
-    step_ = "peak flows";
+    step_ = flows_step;
     compute_flows(inputs_, drainage, report_, curves, kept);
     report_made_ = true;
+    keep_saved("time of concentration", "min", 1, saved_tc, inputs_.time_of_concentration);
+    keep_saved("maximum release rate", "cfs", 2, saved_release, inputs_.max_release_rate);
+    if (!is_blank(saved_release)) inputs_.max_release_rate_value = single(text_value(saved_release));
   }
 
   void modified_rational() {
-    std::string missing = missing_rational_input(inputs_);
-    if (missing.empty() && trim(inputs_.report_file).empty()) missing = "report output filename";
-    const char* after = run_.drainage ? "" : " (the peak flows, which give it, did not run)";
-    if (missing.empty() && !(text_value(inputs_.time_of_concentration) > 0))
-      missing = std::string("time of concentration") + after;
-    if (missing.empty() && trim(inputs_.max_release_rate).empty())
-      missing = std::string("maximum release rate") + after;
-    if (!missing.empty()) return skip("modified rational method", missing);
+    if (!needs_.rational_runs()) return skip(rational_step, needs_.rational);
     RationalRun& rational = run_.rational.emplace();
     RationalKept kept(rational.rows);
-    step_ = "modified rational method";
+    step_ = rational_step;
     rational.inputs = take_rational_inputs(inputs_);
     rational.result = run_modified_rational(inputs_, run_.places.input(inputs_.id_curve_file(1)),
                                             staged_hydrograph_, report_, kept);
@@ -78,29 +74,25 @@ class Steps {
   }
 
   void routing() {
-    if (const std::string missing = missing_routing_input(inputs_); !missing.empty())
-      return skip("routing", missing);
+    if (!needs_.routing_runs()) return skip(routing_step, needs_.routing);
     RoutingFiles files = routing_files(inputs_);
     // The hydrograph the modified rational method has just written is the
     // one the routing reads, as on the screens.
     files.hydrograph = hydrograph_made_ ? staged_hydrograph_ : run_.places.input(files.hydrograph);
-    if (!hydrograph_made_ && !std::filesystem::exists(resolve_file_name(files.hydrograph)))
-      run_.notes.push_back("routing: the inflow hydrograph file " + files.hydrograph +
-                           " is not there, and the modified rational method, which writes it, did not run");
     files.stage_storage = run_.places.input(files.stage_storage);
     files.stage_discharge = run_.places.input(files.stage_discharge);
     RoutingSink none;
-    step_ = "routing";
+    step_ = routing_step;
     RoutingRun& routing = run_.routing.emplace();
     routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none);
+    report_made_ = true;
   }
 
   void drain_down() {
     if (!run_.routing) return run_.notes.push_back("--drain: the routing did not run");
     step_ = "drain-down";
     DrainRun& drain = run_.drain.emplace();
-    constexpr float limit = 72 * 60;  // min
-    drain.drain = kovril::drain_down(run_.routing->state, inputs_.printout_interval, limit,
+    drain.drain = kovril::drain_down(run_.routing->state, inputs_.printout_interval, drawdown_limit,
                                      [&](const RoutingRecord& r) { drain.records.push_back(r); });
   }
 
@@ -141,22 +133,35 @@ class Steps {
   }
 
  private:
-  void skip(const char* step, const std::string& missing) {
-    run_.notes.push_back(std::string(step) + " skipped: no " + missing);
+  void skip(const char* step, const std::string& missing) { run_.notes.push_back(skipped_step_note(step, missing)); }
+
+  // Puts a saved value back over what the peak flows gave (`field`), and
+  // says so where the two differ as the form would hold them.
+  void keep_saved(const char* name, const char* unit, int decimals, const std::string& saved, std::string& field) {
+    if (is_blank(saved)) return;
+    const float kept = single(text_value(saved)), given = single(text_value(field));
+    field = saved;
+    if (kept == given) return;
+    std::string kept_text = fixed(kept, decimals), given_text = fixed(given, decimals);
+    if (kept_text == given_text) kept_text = number_text(kept), given_text = number_text(given);
+    run_.saved_values.push_back(std::string(name) + " " + trim(kept_text) + " " + unit + " as saved; the peak flows give " +
+                                trim(given_text) + " " + unit + ": the saved value is used");
   }
 
   ProjectRun& run_;
   std::string& step_;  // the step running, for a failure's message
   ProjectInputs& inputs_;
+  const StepNeeds needs_;  // decided on the project as loaded
   std::string staged_report_, staged_hydrograph_;
-  float report_written_ = 0;  // as at start-up: the first report creates the file
+  bool report_written_ = false;  // as at start-up: the first report creates the file
   ReportTarget report_;
   bool report_made_ = false, hydrograph_made_ = false;
 };
 
 // What the run showed that a reviewer must see: a routed stage above the
-// basin tables, a peak outflow above the allowed release, a sizing maximum at
-// the curve's last duration.
+// basin tables, a peak outflow above the allowed release, a drawdown over
+// 72 h, a sizing maximum at the curve's last duration, a routing that counted
+// another inflow volume than its hydrograph holds.
 void add_run_findings(ProjectRun& run) {
   const auto add = [&](Severity severity, std::string text) { run.findings.push_back({severity, std::move(text)}); };
   if (run.rational && !run.rational->rows.empty()) {
@@ -178,16 +183,23 @@ void add_run_findings(ProjectRun& run) {
         first = ", first recorded above it at " + fixed(r.time[static_cast<std::size_t>(k)], 0) + " min";
         break;
       }
-    add(Severity::Warning, "the routed stage reached " + fixed(t.stage.value, 2) + " ft at " + fixed(t.stage.time, 2) +
-                               " min, " + fixed(double(t.stage.value) - top, 2) + " ft above the top of the " + table +
-                               " table (" + number_text(top) + " ft)" + first + ": the values there are extrapolated");
+    add(Severity::Fail, "the routed stage reached " + fixed(t.stage.value, 2) + " ft at " + fixed(t.stage.time, 2) +
+                            " min, " + fixed(double(t.stage.value) - top, 2) + " ft above the top of the " + table +
+                            " table (" + number_text(top) + " ft)" + first + ": the values there are extrapolated");
   };
+  const double held = hydrograph_volume(routing.state.hydrograph);
+  if (inflow_volume_differs(t.inflow_volume, held))
+    add(Severity::Warning, "the routing counted an inflow of " + fixed(t.inflow_volume, 2) +
+                               " cu ft, the hydrograph holds " + fixed(held, 2) + " cu ft (" +
+                               fixed(100 * (t.inflow_volume - held) / held, 3) + " %, beyond 0.05 %)");
   above("stage/storage", routing.stage_storage_top());
   above("stage/discharge", routing.stage_discharge_top());
   const float allowed = run.inputs.max_release_rate_value;
   if (release_exceeded(t, allowed))
     add(Severity::Fail, "the peak outflow, " + fixed(t.outflow.value, 2) + " cfs at " + fixed(t.outflow.time, 2) +
                             " min, exceeds the allowed release of " + fixed(allowed, 2) + " cfs");
+  if (run.drain && drawdown_too_long(*run.drain))
+    add(Severity::Fail, drawdown_text(*run.drain) + (run.drain->drain.drained ? ", over 72 h" : ""));
   for (const StormRun& storm : run.storms)
     if (!storm.pass())
       add(Severity::Fail, storm.description + ": the routed peak outflow, " + fixed(storm.peak_outflow, 2) +
@@ -207,6 +219,17 @@ ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs,
   run.places = places;
   run.inputs = inputs;
   run.findings = check_project(places, inputs, false);
+  const Findings errors = only(run.findings, Severity::Error);
+  if (!errors.empty()) {
+    // A result that means nothing is not written. One error is the failure
+    // itself; of several, each stands above the failure.
+    run.failure = errors.size() == 1 ? errors.front().text
+                                     : "not run: its checks found " + std::to_string(errors.size()) + " errors";
+    // The steps it would have skipped, as a run that goes on names them.
+    const StepNeeds needs = step_needs(inputs);
+    for (const auto& [name, missing] : step_lacks(needs)) run.notes.push_back(skipped_step_note(name, *missing));
+    return run;
+  }
   std::string step = "preparing";
   try {
     const StagingFolder staging;

@@ -2,7 +2,8 @@
 // One project run without a screen: what the main menu would run after the
 // project is loaded at start-up, in order, each step when the project holds
 // its required values: the peak flows, the modified rational method and the
-// routing. The report and the inflow hydrograph file come out as the
+// routing. The time of concentration and the release rate the project holds
+// stand; the peak flows fill in only those it leaves blank. The report and the inflow hydrograph file come out as the
 // interactive program writes them; every row of every step is kept for the
 // tables, pictures and results of the batch command.
 
@@ -73,6 +74,9 @@ struct ProjectRun {
   std::optional<DrainRun> drain;   // --drain
   Findings findings;               // the project's checks and what the run showed
   std::vector<std::string> notes;  // skipped steps and what a later step missed, for standard error
+  // Each saved value kept where the peak flows give another ("maximum release
+  // rate 8.38 cfs as saved; ..."): in the summary and on standard error.
+  std::vector<std::string> saved_values;
   std::string failure;             // empty when the project ran
   std::vector<std::string> written;  // the files written, in order
 
@@ -80,7 +84,8 @@ struct ProjectRun {
 };
 
 // Runs the project `inputs` loaded from `places.project` and writes its
-// files, all of them or, when a step fails, none.
+// files, all of them or, when a step fails or its checks find an error,
+// none.
 ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings);
 
 }  // namespace kovril

@@ -111,6 +111,7 @@ json routing_of(const RoutingRun& r, float allowed) {
           {"release_check", release_exceeded(t, allowed) ? "FAIL" : "PASS"},
           {"stage_storage_top_ft", number(r.stage_storage_top())},
           {"stage_discharge_top_ft", number(r.stage_discharge_top())},
+          {"hydrograph_volume_cu_ft", hydrograph_volume(r.state.hydrograph)},
           {"mass_balance",
            {{"inflow_cu_ft", m.inflow},
             {"outflow_cu_ft", m.outflow},
@@ -140,7 +141,8 @@ json drain_of(const DrainRun& d) {
           {"drawdown_min", d.drain.drained ? json(number(d.drawdown_minutes())) : json(nullptr)},
           {"peak_volume_cu_ft", peak(d.drain.volume)},
           {"end_time_min", number(d.drain.time)},
-          {"volume_left_cu_ft", number(d.drain.volume_left)}};
+          {"volume_left_cu_ft", number(d.drain.volume_left)},
+          {"drawdown_check", drawdown_too_long(d) ? "FAIL" : "PASS"}};
 }
 
 json findings_of(const Findings& findings) {
@@ -162,6 +164,8 @@ std::string results_json(const ProjectRun& run, const std::vector<std::string>& 
       {"storms", storms_of(run.storms)},
       {"drain", run.drain ? drain_of(*run.drain) : json(nullptr)},
       {"findings", findings_of(run.findings)},
+      {"saved_values", run.saved_values},
+      {"notes", run.notes},
       {"messages", printed},
   };
   return document.dump(2) + "\n";

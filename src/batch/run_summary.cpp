@@ -1,5 +1,6 @@
 #include "batch/run_summary.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "batch/figures.h"
@@ -24,6 +25,9 @@ void routing_lines(const ProjectRun& run, std::vector<std::string>& lines) {
   const MassBalance m = mass_balance(t);
   lines.push_back("  still stored when the inflow ends: " + fixed(m.stored, 2) + " cu ft, " + percent(m.stored_share()) +
                   " of the inflow volume");
+  const double held = hydrograph_volume(r.state.hydrograph);
+  lines.push_back("  inflow volume: the hydrograph holds " + fixed(held, 2) + " cu ft, the routing counted " +
+                  fixed(m.inflow, 2) + " cu ft (" + percent(held > 0 ? (m.inflow - held) / held : 0) + ")");
   lines.push_back("  mass balance: in " + fixed(m.inflow, 2) + " - out " + fixed(m.outflow, 2) + " - stored " +
                   fixed(m.stored, 2) + " = " + fixed(m.error(), 2) + " cu ft (" + percent(m.error_share()) +
                   " of the inflow)");
@@ -47,14 +51,7 @@ void storm_lines(const ProjectRun& run, std::vector<std::string>& lines) {
 
 void drain_lines(const ProjectRun& run, std::vector<std::string>& lines) {
   if (!run.drain) return;
-  const DrainRun& d = *run.drain;
-  if (d.drain.drained)
-    lines.push_back("  drawdown: " + fixed(d.drawdown_minutes() / 60, 2) + " h from the peak storage (" +
-                    fixed(d.drain.volume.value, 2) + " cu ft at " + fixed(d.drain.volume.time, 2) +
-                    " min) to 1 % of it");
-  else
-    lines.push_back("  drawdown: more than 72 h; " + fixed(d.drain.volume_left, 2) +
-                    " cu ft still stored 72 h after the inflow ended");
+  lines.push_back("  " + drawdown_text(*run.drain) + ": " + (drawdown_too_long(*run.drain) ? "FAIL" : "PASS"));
 }
 
 }  // namespace
@@ -63,8 +60,30 @@ MassBalance mass_balance(const StepTotals& totals) {
   return MassBalance{totals.inflow_volume, totals.outflow_volume, totals.final_volume};
 }
 
+double hydrograph_volume(const Hydrograph& h) {
+  double volume = 0;  // cu ft
+  for (std::size_t k = 2; k <= static_cast<std::size_t>(h.count); ++k)
+    volume += (double(h.time[k]) - h.time[k - 1]) * 60 * (double(h.flow[k]) + h.flow[k - 1]) / 2;
+  return volume;
+}
+
+bool inflow_volume_differs(double counted, double held) {
+  constexpr double tolerance = 50;  // thousandths of a per cent: 0.05 %
+  return held > 0 && std::abs(std::round(1e5 * (counted - held) / held)) > tolerance;
+}
+
+std::string drawdown_text(const DrainRun& d) {
+  if (!d.drain.drained)
+    return "drawdown: more than 72 h; " + fixed(d.drain.volume_left, 2) + " cu ft still stored 72 h after the inflow ended";
+  return "drawdown: " + fixed(d.drawdown_minutes() / 60, 2) + " h from the peak storage (" +
+         fixed(d.drain.volume.value, 2) + " cu ft at " + fixed(d.drain.volume.time, 2) + " min) to 1 % of it";
+}
+
+bool drawdown_too_long(const DrainRun& d) { return !d.drain.drained || d.drawdown_minutes() > drawdown_limit; }
+
 std::vector<std::string> summary_lines(const ProjectRun& run) {
   std::vector<std::string> lines{run.places.project};
+  for (const std::string& kept : run.saved_values) lines.push_back("  note: " + kept);
   if (run.drainage) {
     const FlowResults& t = run.drainage->flow_results;
     lines.push_back("  time of concentration: existing " + fixed(t.tc_existing, 1) + " min, developed " +

@@ -28,4 +28,20 @@ struct MassBalance {
 };
 MassBalance mass_balance(const StepTotals& totals);
 
+// The volume the inflow hydrograph holds, cu ft: the trapezoidal integral of
+// its points, in double. The routing's own count drifts from it where its
+// single-precision clock steps a shade more than 0.01 minute.
+double hydrograph_volume(const Hydrograph& hydrograph);
+// True when the routing's count differs from it by more than 0.05 %, as
+// the share is printed (to 0.001 %).
+bool inflow_volume_differs(double counted, double held);
+
+// --drain: the drawdown line ("drawdown: 4.07 h from the peak storage ...")
+// and whether it breaks the 72 h rule: the basin still holds 1 % of its peak
+// 72 h after the inflow ends, or takes longer than 72 h from its peak to
+// get there.
+inline constexpr float drawdown_limit = 72 * 60;  // min
+std::string drawdown_text(const DrainRun& drain);
+bool drawdown_too_long(const DrainRun& drain);
+
 }  // namespace kovril

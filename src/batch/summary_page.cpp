@@ -18,15 +18,30 @@ constexpr double text_width = page_width - 2 * margin;
 
 using Row = std::vector<std::string>;
 
-// A value as the program reads and computes with it, with its leading 0.
-std::string plain(float value) {
-  std::string text = trim(number_text(value));
-  if (text.starts_with('.')) text.insert(0, "0");
-  if (text.starts_with("-.")) text.insert(1, "0");
+// Each figure with the digits its unit deserves; the JSON and the CSV
+// files keep the exact values. A value that rounds to zero shows no sign.
+std::string digits(double value, int decimals) {
+  std::string text = fixed(value, decimals);
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+std::string minutes(double value) { return digits(value, 1); }     // 0.1 min
+std::string cfs(double value) { return digits(value, 2); }         // 0.01 cfs
+std::string cubic_feet(double value) { return digits(value, 0); }  // 1 cu ft
+std::string acres(double value) { return digits(value, 2); }       // 0.01 ac
+std::string length(double value) { return digits(value, 1); }      // 0.1 ft: flow lengths
+std::string feet(double value) { return digits(value, 2); }        // 0.01 ft: stages, channel sizes
+// Runoff coefficients and Manning's n: three decimals, but at least two.
+std::string coefficient(double value) {
+  std::string text = digits(value, 3);
+  if (text.ends_with('0')) text.pop_back();
   return text;
 }
 
-std::string given(const std::string& text) { return is_blank(text) ? "not given" : plain(single(text_value(text))); }
+// A value of the project, or "not given" where it is blank.
+std::string given(const std::string& text, std::string (*shown)(double)) {
+  return is_blank(text) ? "not given" : shown(single(text_value(text)));
+}
 std::string name(const std::string& text) { return is_blank(text) ? "not given" : utf8_of_cp437(trim(text)); }
 
 std::string two_digits(int n) {
@@ -63,21 +78,20 @@ Table side_by_side(const std::vector<Column>& columns, const std::vector<Row>& i
 void inputs_block(PageFlow& flow, const ProjectInputs& in) {
   flow.heading("Inputs");
   const FlowInputs f = take_flow_inputs(in);
-  const auto value = [](float v) { return plain(v); };
   const std::vector<Row> items = {
-      {"Drainage area", value(f.area_ac), "ac"},
-      {"Runoff coefficient, existing", value(f.c_existing), "-"},
-      {"Runoff coefficient, developed", value(f.c_developed), "-"},
-      {"Overland flow length", value(f.overland_length_ft), "ft"},
-      {"Overland slope", value(f.overland_slope_pct), "%"},
-      {"Channel length", value(f.channel_length_ft), "ft"},
-      {"Channel slope", value(f.channel_slope), "ft/ft"},
-      {"Channel width", value(f.channel_width_ft), "ft"},
-      {"Channel depth", value(f.channel_depth_ft), "ft"},
-      {"Manning's n", value(f.manning_n), "-"},
-      {"Time of concentration (inflow)", given(in.time_of_concentration), "min"},
-      {"Maximum release rate", given(in.max_release_rate), "cfs"},
-      {"Printout interval", plain(in.printout_interval), "min"},
+      {"Drainage area", acres(f.area_ac), "ac"},
+      {"Runoff coefficient, existing", coefficient(f.c_existing), "-"},
+      {"Runoff coefficient, developed", coefficient(f.c_developed), "-"},
+      {"Overland flow length", length(f.overland_length_ft), "ft"},
+      {"Overland slope", digits(f.overland_slope_pct, 2), "%"},
+      {"Channel length", length(f.channel_length_ft), "ft"},
+      {"Channel slope", digits(f.channel_slope, 4), "ft/ft"},
+      {"Channel width", feet(f.channel_width_ft), "ft"},
+      {"Channel depth", feet(f.channel_depth_ft), "ft"},
+      {"Manning's n", coefficient(f.manning_n), "-"},
+      {"Time of concentration (inflow)", given(in.time_of_concentration, minutes), "min"},
+      {"Maximum release rate", given(in.max_release_rate, cfs), "cfs"},
+      {"Printout interval", minutes(in.printout_interval), "min"},
   };
   flow.table(side_by_side({{"Quantity", 166}, {"Value", 56, Align::Right}, {"Unit", 30}}, items));
   flow.space(6);
@@ -94,43 +108,50 @@ void inputs_block(PageFlow& flow, const ProjectInputs& in) {
     flow.space(6);
     Table table{{{title, 300}, {"Area (ac)", 80, Align::Right}, {"Runoff coefficient", 100, Align::Right}}, {}};
     for (int k = 1; k < areas->row_count; ++k)
-      table.rows.push_back({name(areas->row(k).description), given(areas->row(k).area), given(areas->row(k).c)});
+      table.rows.push_back(
+          {name(areas->row(k).description), given(areas->row(k).area, acres), given(areas->row(k).c, coefficient)});
     flow.table(table);
   }
 }
 
-std::string at(double time) { return "at " + fixed(time, 2) + " min"; }
+std::string at(double time) { return "at " + minutes(time) + " min"; }
 
 void routing_rows(const ProjectRun& run, std::vector<Row>& rows) {
   const RoutingRun& r = *run.routing;
   const StepTotals& t = r.totals();
   const float storage_top = r.stage_storage_top(), discharge_top = r.stage_discharge_top();
   const std::string tops = storage_top == discharge_top
-                               ? "top of the basin tables " + fixed(storage_top, 2) + " ft"
-                               : "tops of the stage/storage and stage/discharge tables " + fixed(storage_top, 2) +
-                                     " and " + fixed(discharge_top, 2) + " ft";
+                               ? "top of the basin tables " + feet(storage_top) + " ft"
+                               : "tops of the stage/storage and stage/discharge tables " + feet(storage_top) +
+                                     " and " + feet(discharge_top) + " ft";
   const Hydrograph& h = r.state.hydrograph;
   std::size_t peak = 1;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(h.count); ++k)
     if (h.flow[k] > h.flow[peak]) peak = k;
   const MassBalance m = mass_balance(t);
-  rows.push_back({"Routed maximum volume", fixed(t.volume.value, 2), "cu ft",
-                  at(t.volume.time) + " (at its step); the report's records: " + fixed(r.maximum.volume, 2) +
-                      " cu ft at " + fixed(r.maximum.time, 0) + " min"});
-  rows.push_back({"Peak stage", fixed(t.stage.value, 2), "ft", at(t.stage.time) + "; " + tops});
-  rows.push_back({"Peak inflow", fixed(h.flow[peak], 2), "cfs", at(h.time[peak]) + ", the inflow hydrograph's peak"});
-  rows.push_back({"Peak outflow", fixed(t.outflow.value, 2), "cfs", at(t.outflow.time) + " (at its step)"});
-  rows.push_back({"Allowed release", fixed(run.inputs.max_release_rate_value, 2), "cfs", "the maximum release rate"});
-  rows.push_back({"Still stored when the inflow ends", fixed(m.stored, 2), "cu ft",
-                  fixed(100 * m.stored_share(), 3) + " % of the inflow volume"});
-  rows.push_back({"Mass balance: in - out - stored", fixed(m.error(), 2), "cu ft",
-                  fixed(100 * m.error_share(), 3) + " % of the inflow of " + fixed(m.inflow, 2) + " cu ft"});
+  rows.push_back({"Routed maximum volume", cubic_feet(t.volume.value), "cu ft",
+                  at(t.volume.time) + " (at its step); the report's records: " + cubic_feet(r.maximum.volume) +
+                      " cu ft at " + digits(r.maximum.time, 0) + " min"});
+  rows.push_back({"Peak stage", feet(t.stage.value), "ft", at(t.stage.time) + "; " + tops});
+  rows.push_back({"Peak inflow", cfs(h.flow[peak]), "cfs", at(h.time[peak]) + ", the inflow hydrograph's peak"});
+  rows.push_back({"Peak outflow", cfs(t.outflow.value), "cfs", at(t.outflow.time) + " (at its step)"});
+  rows.push_back({"Allowed release", cfs(run.inputs.max_release_rate_value), "cfs", "the maximum release rate"});
+  rows.push_back({"Still stored when the inflow ends", cubic_feet(m.stored), "cu ft",
+                  digits(100 * m.stored_share(), 3) + " % of the inflow volume"});
+  const double held = hydrograph_volume(h);
+  rows.push_back({"Inflow volume of the hydrograph", cubic_feet(held), "cu ft",
+                  "its points' trapezoids; the routing counted " + cubic_feet(m.inflow) + " cu ft"});
+  rows.push_back({"Mass balance: in - out - stored", cubic_feet(m.error()), "cu ft",
+                  digits(100 * m.error_share(), 3) + " % of the inflow of " + cubic_feet(m.inflow) + " cu ft"});
   if (!run.drain) return;
   const DrainRun& d = *run.drain;
+  const char* check = drawdown_too_long(d) ? "FAIL: " : "";
   if (d.drain.drained)
-    rows.push_back({"Drawdown", fixed(d.drawdown_minutes() / 60, 2), "h", "from the peak storage to 1 % of it"});
+    rows.push_back({"Drawdown", digits(d.drawdown_minutes() / 60, 2), "h",
+                    std::string(check) + "from the peak storage to 1 % of it"});
   else
-    rows.push_back({"Drawdown", "over 72", "h", fixed(d.drain.volume_left, 2) + " cu ft still stored 72 h after the inflow"});
+    rows.push_back({"Drawdown", "over 72", "h",
+                    std::string(check) + cubic_feet(d.drain.volume_left) + " cu ft still stored 72 h after the inflow"});
 }
 
 void results_block(PageFlow& flow, const ProjectRun& run) {
@@ -140,21 +161,21 @@ void results_block(PageFlow& flow, const ProjectRun& run) {
     const float allowed = run.inputs.max_release_rate_value;
     const bool fail = release_exceeded(t, allowed);
     flow.verdict(fail ? "FAIL" : "PASS", fail ? fail_red : pass_green,
-                 "Peak outflow " + fixed(t.outflow.value, 2) + " cfs at " + fixed(t.outflow.time, 2) + " min " +
-                     (fail ? "exceeds" : "does not exceed") + " the allowed release of " + fixed(allowed, 2) + " cfs.");
+                 "Peak outflow " + cfs(t.outflow.value) + " cfs at " + minutes(t.outflow.time) + " min " +
+                     (fail ? "exceeds" : "does not exceed") + " the allowed release of " + cfs(allowed) + " cfs.");
     flow.space(4);
   }
   std::vector<Row> rows;
   if (run.drainage) {
     const FlowResults& r = run.drainage->flow_results;
-    rows.push_back({"Time of concentration, existing", fixed(r.tc_existing, 1), "min", ""});
-    rows.push_back({"Time of concentration, developed", fixed(r.tc_developed, 1), "min", ""});
+    rows.push_back({"Time of concentration, existing", minutes(r.tc_existing), "min", ""});
+    rows.push_back({"Time of concentration, developed", minutes(r.tc_developed), "min", ""});
   }
   if (run.rational) {
     const ModifiedRationalResult& r = run.rational->result;
-    rows.push_back({"Required storage (modified rational method)", fixed(r.max_volume, 2), "cu ft",
-                    "storm duration " + fixed(r.max_volume_time, 0) + " min, release " +
-                        fixed(run.rational->inputs.qout, 2) + " cfs"});
+    rows.push_back({"Required storage (modified rational method)", cubic_feet(r.max_volume), "cu ft",
+                    "storm duration " + digits(r.max_volume_time, 0) + " min, time of concentration " +
+                        minutes(run.rational->inputs.tc) + " min, release " + cfs(run.rational->inputs.qout) + " cfs"});
   }
   if (run.routing) routing_rows(run, rows);
   if (rows.empty()) {
@@ -176,9 +197,9 @@ void flows_block(PageFlow& flow, const ProjectRun& run) {
                {"Increase (cfs)", 72, Align::Right}},
               {}};
   for (const CurveFlow& f : run.flows)
-    table.rows.push_back({utf8_of_cp437(trim(f.description)), fixed(f.intensity_existing, 2),
-                          fixed(f.intensity_developed, 2), fixed(f.runoff_existing, 2), fixed(f.runoff_developed, 2),
-                          fixed(single(double(f.runoff_developed) - f.runoff_existing), 2)});
+    table.rows.push_back({utf8_of_cp437(trim(f.description)), digits(f.intensity_existing, 2),
+                          digits(f.intensity_developed, 2), cfs(f.runoff_existing), cfs(f.runoff_developed),
+                          cfs(single(double(f.runoff_developed) - f.runoff_existing))});
   flow.table(table);
 }
 
@@ -195,15 +216,15 @@ void storms_block(PageFlow& flow, const ProjectRun& run) {
                {"Check", text_width - 456, Align::Centre}},
               {}};
   for (const StormRun& s : run.storms)
-    table.rows.push_back({utf8_of_cp437(trim(s.description)), fixed(s.existing_peak, 2), fixed(s.developed_peak, 2),
-                          fixed(s.sizing.max_volume, 2), fixed(s.sizing.max_volume_time, 0), fixed(s.peak_outflow, 2),
-                          fixed(s.peak_stage, 2), s.pass() ? "PASS" : "FAIL"});
+    table.rows.push_back({utf8_of_cp437(trim(s.description)), cfs(s.existing_peak), cfs(s.developed_peak),
+                          cubic_feet(s.sizing.max_volume), digits(s.sizing.max_volume_time, 0), cfs(s.peak_outflow),
+                          feet(s.peak_stage), s.pass() ? "PASS" : "FAIL"});
   flow.table(table);
 }
 
 void findings_block(PageFlow& flow, const ProjectRun& run) {
   flow.heading("Findings and notes of the run");
-  if (run.findings.empty() && run.notes.empty()) {
+  if (run.findings.empty() && run.notes.empty() && run.saved_values.empty()) {
     flow.paragraph("None: the checks of the project and of its run found nothing to question.");
     return;
   }
@@ -212,10 +233,11 @@ void findings_block(PageFlow& flow, const ProjectRun& run) {
     flow.paragraph(utf8_of_cp437(f.text), body_style, 0, std::string(severity_name(f.severity)) + ":", colour);
     flow.space(2);
   }
-  for (const std::string& note : run.notes) {
-    flow.paragraph(utf8_of_cp437(note), body_style, 0, "note:", note_grey);
-    flow.space(2);
-  }
+  for (const auto* notes : {&run.saved_values, &run.notes})
+    for (const std::string& note : *notes) {
+      flow.paragraph(utf8_of_cp437(note), body_style, 0, "note:", note_grey);
+      flow.space(2);
+    }
 }
 
 }  // namespace

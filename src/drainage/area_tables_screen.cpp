@@ -3,7 +3,6 @@
 #include "project/numbers.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
-#include "ui/line_editor.h"
 
 namespace kovril {
 
@@ -44,8 +43,8 @@ void edit_cell(Context& ctx, int row, int column, int width, std::string& cell, 
   console.color(colour::black, colour::cyan);
   console.locate(row, column);
   std::string text = number ? trim(cell) : cell;
-  edit_line(ctx, static_cast<std::int16_t>(column), 1, static_cast<std::int16_t>(width), text);
-  cell = number ? right_aligned(ctx.ui.edit_buffer, static_cast<std::size_t>(width)) : ctx.ui.edit_buffer;
+  const std::string edited = edit_text(ctx, column, width, text).text;
+  cell = number ? right_aligned(edited, static_cast<std::size_t>(width)) : edited;
   write_at(console, row, column, cell, colour::white, colour::black);
 }
 
@@ -84,13 +83,13 @@ void edit_area_table(Context& ctx, AreaTable& table, AreaTotals& totals, LandUse
         totals = compute_totals(table);
         store_totals(ctx.inputs, land_use, totals);
         show_totals(ctx, totals);
-        press_any_key(ctx);
+        press_any_key(ctx.console(), ctx.keyboard());
         return true;
       });
 }
 
 void run_runoff_coefficient_screen(Context& ctx, DrainageState& drainage) {
-  ctx.shell.screen_id = screen::runoff_tables;
+  ctx.shell.screen_id = ScreenId::RunoffTables;
   edit_area_table(ctx, ctx.inputs.pre_areas, drainage.pre_totals, LandUse::Predevelopment);
   clear_work_area(ctx.console());
   draw_form_key_bar(ctx);

@@ -107,7 +107,7 @@ void compute_flows(ProjectInputs& inputs, DrainageState& drainage, const ReportT
   report.write_toc_page();
   if (inputs.pre_areas.row_count > 1 || inputs.post_areas.row_count > 1) report.write_composite_page();
   report.close();
-  report_target.report_written = 1;
+  report_target.report_written = true;
 }
 
 }  // namespace kovril

@@ -88,7 +88,7 @@ void edit_curve_file_list(Context& ctx) {
 }
 
 void run_flows_form(Context& ctx, DrainageState& drainage) {
-  ctx.shell.screen_id = screen::flows_form;
+  ctx.shell.screen_id = ScreenId::FlowsForm;
   draw_form(ctx);
   run_form(
       ctx, first_row, [] { return curve_row; },

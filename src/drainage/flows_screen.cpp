@@ -1,8 +1,11 @@
 #include "drainage/flows_screen.h"
 
+#include <optional>
+
 #include "drainage/drainage_report.h"
 #include "drainage/flows.h"
 #include "project/numbers.h"
+#include "report/report_screen.h"
 #include "ui/file_trap.h"
 #include "ui/frame.h"
 
@@ -38,8 +41,8 @@ class FlowsScreen final : public FlowsSink {
  public:
   explicit FlowsScreen(Context& ctx) : ctx_(ctx) {}
 
-  void opening_file(const std::string& name) override { arm_file_trap(ctx_, name); }
-  void file_read() override { disarm_file_trap(ctx_); }
+  void opening_file(const std::string& name) override { file_trap_.emplace(ctx_, name); }
+  void file_read() override { file_trap_.reset(); }
   void flow(const CurveFlow& flow) override {
     Console& console = ctx_.console();
     console.locate(console.cursor_row(), 6);
@@ -50,11 +53,12 @@ class FlowsScreen final : public FlowsSink {
     console.line_end();
     show_time_line(console, "EXISTING TIME OF CONCENTRATION =", times.tc_existing, "#####.#");
     show_time_line(console, "DEVELOPED TIME OF CONCENTRATION =", times.tc_developed, "####.#");
-    press_any_key(ctx_);
+    press_any_key(ctx_.console(), ctx_.keyboard());
   }
 
  private:
   Context& ctx_;
+  std::optional<FileTrap> file_trap_;  // while a named file is opened and read
 };
 
 }  // namespace

@@ -4,14 +4,17 @@
 
 namespace kovril {
 
+float total_area(const AreaTable& table) {
+  float total = 0;  // ac
+  for (int k = 1; k <= table.row_count; ++k) total = single(total + text_value(table.row(k).area));
+  return total;
+}
+
 AreaTotals compute_totals(const AreaTable& table) {
-  float total = 0;     // ac
+  const float total = total_area(table);
   float weighted = 0;  // ac
-  for (int k = 1; k <= table.row_count; ++k) {
-    const double area = text_value(table.row(k).area);
-    total = single(total + area);
-    weighted = single(weighted + area * text_value(table.row(k).c));
-  }
+  for (int k = 1; k <= table.row_count; ++k)
+    weighted = single(weighted + text_value(table.row(k).area) * text_value(table.row(k).c));
   return AreaTotals{total, single(divide(weighted, total))};
 }
 

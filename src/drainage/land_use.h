@@ -14,6 +14,9 @@ enum class LandUse { Predevelopment, Postdevelopment };
 // divides by zero (11).
 AreaTotals compute_totals(const AreaTable& table);
 
+// The table's total area (ac), summed as `compute_totals` sums it.
+float total_area(const AreaTable& table);
+
 // The predevelopment totals become `drainage_area` and
 // `pre_runoff_coefficient`, the postdevelopment average
 // `post_runoff_coefficient`, as number texts.

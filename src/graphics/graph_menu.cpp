@@ -12,7 +12,7 @@ const MenuLayout graph_menu{11, 29, graph_names};
 
 // Shows the menu and moves the highlight; true for ENTER, false for ESC.
 bool choose(Context& ctx) {
-  ctx.shell.screen_id = screen::graph_menu;
+  ctx.shell.screen_id = ScreenId::GraphMenu;
   clear_work_area(ctx.console());
   draw_graph_menu_key_bar(ctx.console());
   const Key key = choose_menu_item(ctx, graph_menu, ctx.shell.menu_choice,
@@ -24,7 +24,7 @@ bool choose(Context& ctx) {
 
 void draw_graph(Context& ctx, const RoutingResults& results) {
   ctx.arm(ErrorTrap::Graphics);
-  const PlotLabels labels{static_cast<int>(ctx.shell.menu_choice), ctx.inputs.graphics_display,
+  const PlotLabels labels{ctx.shell.menu_choice, ctx.inputs.graphics_display,
                           ctx.inputs.job_description, ctx.inputs.max_release_rate_value, ctx.platform.clock.now()};
   draw_plot(ctx.platform.graphics, results, labels);
   ctx.keyboard().read_key();

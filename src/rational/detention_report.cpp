@@ -78,7 +78,7 @@ void DetentionReport::finish(const ModifiedRationalResult& result) {
   report_.add_end_line("  END OF COMPUTATIONS -- MAXIMUM VOLUME =" + number_picture(result.max_volume, "########.##") +
                        "; AT TIME =" + number_picture(result.max_volume_time, "#####"));
   report_.finish();
-  target_.report_written = 1;
+  target_.report_written = true;
 }
 
 std::string inflow_hydrograph_text(float tc, const ModifiedRationalResult& result) {

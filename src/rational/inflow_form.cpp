@@ -37,7 +37,7 @@ void draw_form(Context& ctx) {
 }  // namespace
 
 void run_inflow_hydrograph_form(Context& ctx) {
-  ctx.shell.screen_id = screen::inflow_hydrograph_form;
+  ctx.shell.screen_id = ScreenId::InflowHydrographForm;
   draw_form(ctx);
   run_form(
       ctx, first_row, [] { return last_row; },

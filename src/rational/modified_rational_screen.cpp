@@ -1,10 +1,12 @@
 #include "rational/modified_rational_screen.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "rational/detention_report.h"
 #include "rational/modified_rational.h"
+#include "report/report_screen.h"
 #include "ui/file_trap.h"
 #include "ui/frame.h"
 #include "ui/framed_table.h"
@@ -28,10 +30,10 @@ class RationalScreen final : public RationalSink {
  public:
   explicit RationalScreen(Context& ctx) : ctx_(ctx), console_(ctx.console()) {}
 
-  void opening_file(const std::string& name) override { arm_file_trap(ctx_, name); }
+  void opening_file(const std::string& name) override { file_trap_.emplace(ctx_, name); }
   // The form gives way to the table once the curve is read.
   void file_read() override {
-    disarm_file_trap(ctx_);
+    file_trap_.reset();
     clear_work_area(console_);
   }
   void report_begun() override {
@@ -60,10 +62,11 @@ class RationalScreen final : public RationalSink {
     show_framed_end_lines(console_, "    END OF COMPUTATIONS -- MAXIMUM VOLUME =", result.max_volume,
                           result.max_volume_time);
   }
-  void report_done(const ModifiedRationalResult&) override { press_any_key(ctx_); }
+  void report_done(const ModifiedRationalResult&) override { press_any_key(ctx_.console(), ctx_.keyboard()); }
 
  private:
   Context& ctx_;
+  std::optional<FileTrap> file_trap_;  // while a named file is opened and read
   Console& console_;
   bool first_ = true;
 };

@@ -21,11 +21,11 @@ struct ReportTarget {
   std::string file_name;         // the report output file the bytes go to
   const ProjectInputs& inputs;   // the job description and the file names printed
   Clock& clock;                  // the date and time of every page header
-  float& report_written;         // 1 once a drainage or detention computations report is complete
+  bool& report_written;          // once a drainage or detention computations report is complete
 };
 
 // A target writing to the project's own report output file.
-inline ReportTarget project_report_target(const ProjectInputs& inputs, Clock& clock, float& report_written) {
+inline ReportTarget project_report_target(const ProjectInputs& inputs, Clock& clock, bool& report_written) {
   return ReportTarget{report_file_name(inputs), inputs, clock, report_written};
 }
 

@@ -75,7 +75,7 @@ void edit_field(Context& ctx, int row) {
 }  // namespace
 
 void run_detention_basin_form(Context& ctx, RoutingState& routing) {
-  ctx.shell.screen_id = screen::detention_basin_form;
+  ctx.shell.screen_id = ScreenId::DetentionBasinForm;
   draw_form(ctx);
   run_form(
       ctx, first_row, [] { return display_row; }, [&](int row) { edit_field(ctx, row); },

@@ -1,7 +1,9 @@
 #include "routing/routing_screen.h"
 
+#include <optional>
 #include <string_view>
 
+#include "report/report_screen.h"
 #include "ui/file_trap.h"
 #include "ui/frame.h"
 #include "ui/framed_table.h"
@@ -23,8 +25,8 @@ class RoutingScreen final : public RoutingSink {
  public:
   explicit RoutingScreen(Context& ctx) : ctx_(ctx), console_(ctx.console()) {}
 
-  void opening_file(const std::string& name) override { arm_file_trap(ctx_, name); }
-  void file_read() override { disarm_file_trap(ctx_); }
+  void opening_file(const std::string& name) override { file_trap_.emplace(ctx_, name); }
+  void file_read() override { file_trap_.reset(); }
   void report_begun() override {
     clear_work_area(console_);
     draw_heading(console_);
@@ -40,10 +42,11 @@ class RoutingScreen final : public RoutingSink {
     if (records_ > 0) console_.line_end();
     show_framed_end_lines(console_, "    END OF SIMULATION -- MAXIMUM VOLUME =", maximum.volume, maximum.time);
   }
-  void report_done(const RoutingMaximum&) override { press_any_key(ctx_); }
+  void report_done(const RoutingMaximum&) override { press_any_key(ctx_.console(), ctx_.keyboard()); }
 
  private:
   Context& ctx_;
+  std::optional<FileTrap> file_trap_;  // while a named file is opened and read
   Console& console_;
   int records_ = 0;
 };

@@ -3,13 +3,16 @@
 // edit gives the next state and what changed on the screen, with no console
 // in sight. ui/line_editor.cpp draws the changes and waits for the keys.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
-#include "ui/context.h"
 
 namespace kovril {
+
+// How a typed character goes into the field.
+enum class EditMode : std::int16_t { Insert = 0, Overwrite = 1 };
 
 struct EditField {
   int start_column;  // screen column of the field's first character

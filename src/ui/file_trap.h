@@ -1,25 +1,31 @@
 #pragma once
-// The file trap around a named file: armed with the file's name before the
-// file is opened, so that a failure names it; the General trap again once the
-// file has been read.
+// The file trap around a named file, as a scoped guard: made with the file's
+// name just before the file is opened, so that a failure names it; the
+// General trap again once the guard goes out of scope normally. When an error
+// unwinds the guard, the file trap stays armed for the error box.
 
+#include <exception>
 #include <string>
 
-#include "report/report_file.h"
 #include "ui/context.h"
 
 namespace kovril {
 
-inline void arm_file_trap(Context& ctx, const std::string& name) {
-  ctx.shell.error_file_name = name;
-  ctx.arm(ErrorTrap::FileAccess);
-}
+class FileTrap {
+ public:
+  FileTrap(Context& ctx, const std::string& name) : ctx_(ctx), exceptions_(std::uncaught_exceptions()) {
+    ctx_.shell.error_file_name = name;
+    ctx_.arm(ErrorTrap::FileAccess);
+  }
+  ~FileTrap() {
+    if (std::uncaught_exceptions() == exceptions_) ctx_.arm(ErrorTrap::General);
+  }
+  FileTrap(const FileTrap&) = delete;
+  FileTrap& operator=(const FileTrap&) = delete;
 
-inline void disarm_file_trap(Context& ctx) { ctx.arm(ErrorTrap::General); }
-
-// The project's report file, for the reports written from the screens.
-inline ReportTarget report_target(Context& ctx) {
-  return project_report_target(ctx.inputs, ctx.platform.clock, ctx.shell.report_written);
-}
+ private:
+  Context& ctx_;
+  int exceptions_;  // in flight when the guard was made
+};
 
 }  // namespace kovril

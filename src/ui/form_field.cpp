@@ -2,7 +2,6 @@
 
 #include "project/numbers.h"
 #include "ui/frame.h"
-#include "ui/line_editor.h"
 #include "ui/navigator.h"
 
 namespace kovril {
@@ -12,11 +11,17 @@ void show_form_value(Console& console, int row, const std::string& text, bool sh
            colour::black);
 }
 
+EditResult edit_text(Context& ctx, int column, int width, std::string& text) {
+  EditResult result = edit_line(ctx.console(), ctx.keyboard(), ctx.edit_mode, static_cast<std::int16_t>(column), 1,
+                                static_cast<std::int16_t>(width), text);
+  ctx.edit_mode = result.mode;
+  return result;
+}
+
 std::string edit_form_value(Context& ctx, int row, std::string& text, int width) {
   ctx.console().color(colour::black, colour::cyan);
   ctx.console().locate(row, form_value_column);
-  edit_line(ctx, form_value_column, 1, static_cast<std::int16_t>(width), text);
-  return ctx.ui.edit_buffer;
+  return edit_text(ctx, form_value_column, width, text).text;
 }
 
 void draw_form_fields(Context& ctx, int first_row, std::span<const FormField> fields) {
@@ -37,23 +42,21 @@ void edit_form_field(Context& ctx, int row, const FormField& field) {
   show_form_value(ctx.console(), row, text, field.kind == FieldKind::Number ? text_value(text) == 0 : is_blank(text));
 }
 
-void step_past_field(Context& ctx) {
-  write_at(ctx.console(), ctx.ui.nav_row, 3, " ", colour::white, colour::black);
-  ++ctx.ui.nav_row;
-}
-
 void run_form(Context& ctx, int top_row, const std::function<int()>& bottom_row,
               const std::function<void(int row)>& edit, const std::function<bool()>& accept) {
-  ctx.ui.nav_row = static_cast<std::int16_t>(top_row);
+  auto row = static_cast<std::int16_t>(top_row);
   for (;;) {
-    navigate_fields(ctx, 3, static_cast<std::int16_t>(top_row), static_cast<std::int16_t>(bottom_row()),
-                    colour::white, colour::black);
-    switch (ctx.ui.outcome()) {
+    const NavResult nav = navigate_fields(ctx.console(), ctx.keyboard(), row, 3, static_cast<std::int16_t>(top_row),
+                                          static_cast<std::int16_t>(bottom_row()), colour::white, colour::black);
+    row = nav.row;
+    switch (nav.outcome) {
       case NavOutcome::Exit:
         return;
       case NavOutcome::Edit:
-        edit(ctx.ui.nav_row);
-        step_past_field(ctx);
+        edit(row);
+        // The marker goes; the next call starts on the next field.
+        write_at(ctx.console(), row, 3, " ", colour::white, colour::black);
+        ++row;
         break;
       case NavOutcome::Accept:
         if (accept()) return;

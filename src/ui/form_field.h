@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ui/context.h"
+#include "ui/line_editor.h"
 
 namespace kovril {
 
@@ -44,18 +45,20 @@ void edit_form_field(Context& ctx, int row, const FormField& field);
 // `row` in white on black.
 void show_form_value(Console& console, int row, const std::string& text, bool shown_as_none);
 
+// The line editor at `column` of the cursor's row, in the current colours
+// and the typing mode every edit shares; the mode Ins leaves is kept for the
+// next edit.
+EditResult edit_text(Context& ctx, int column, int width, std::string& text);
+
 // Edits `text` at the value column of `row`, `width` wide, in black on cyan;
-// returns the editor's buffer (the old text, blank-filled, after ESC).
+// returns the editor's text (the old text, blank-filled, after ESC).
 std::string edit_form_value(Context& ctx, int row, std::string& text, int width = 40);
 
-// After an edit: the marker is erased and the next call of the navigator
-// starts one row further down.
-void step_past_field(Context& ctx);
-
 // The key loop every form runs: the navigator between `top_row` and
-// `bottom_row()` from `top_row`; Edit calls `edit` with the marked row and
-// steps past it; Accept calls `accept`, which returns true when it has run
-// the form's computation and the form is done. ESC leaves the form.
+// `bottom_row()` from `top_row`; Edit calls `edit` with the marked row, then
+// the marker is erased and the navigator starts one row further down;
+// Accept calls `accept`, which returns true when it has run the form's
+// computation and the form is done. ESC leaves the form.
 void run_form(Context& ctx, int top_row, const std::function<int()>& bottom_row,
               const std::function<void(int row)>& edit, const std::function<bool()>& accept);
 

@@ -80,14 +80,11 @@ void draw_graph_menu_key_bar(Console& console) {
                {{4, "ENTER"}, {21, arrows}, {36, "ESC"}});
 }
 
-void press_any_key(Context& ctx, Beep beep) {
-  Console& console = ctx.console();
+void press_any_key(Console& console, Keyboard& keyboard) {
   console.reset_scroll_region();
   write_at(console, 25, 1, std::string(80, ' '), colour::black, colour::brown);
-  // 800 Hz for 2 clock ticks, about 0.11 s.
-  if (beep == Beep::Yes) ctx.platform.speaker.tone(800, 2);
   write_at(console, 25, 1, "  Press any key to continue...", colour::black, colour::brown);
-  ctx.keyboard().read_key();
+  keyboard.read_key();
 }
 
 void show_processing_line(Context& ctx) {

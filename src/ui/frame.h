@@ -29,10 +29,8 @@ void draw_form_key_bar(Context& ctx);
 void draw_menu_key_bar(Console& console);
 void draw_graph_menu_key_bar(Console& console);
 
-// Row 25 as the prompt bar; waits for any key and drops it. The error traps
-// sound their beep between blanking the bar and writing the prompt.
-enum class Beep { No, Yes };
-void press_any_key(Context& ctx, Beep beep = Beep::No);
+// Row 25 as the prompt bar; waits for any key and drops it.
+void press_any_key(Console& console, Keyboard& keyboard);
 
 // Row 25 while a computation runs, blinking black on brown, shown at once.
 void show_processing_line(Context& ctx);

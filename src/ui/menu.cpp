@@ -7,9 +7,9 @@
 
 namespace kovril {
 
-void show_menu_item(Console& console, const MenuLayout& menu, float choice, bool highlighted) {
+void show_menu_item(Console& console, const MenuLayout& menu, int choice, bool highlighted) {
   const int count = static_cast<int>(menu.items.size());
-  const int item = std::clamp(static_cast<int>(choice), 1, count);
+  const int item = std::clamp(choice, 1, count);
   const int row = menu.first_row - 1 + item;
   const char* text = menu.items[static_cast<std::size_t>(item - 1)];
   if (highlighted) {
@@ -21,10 +21,10 @@ void show_menu_item(Console& console, const MenuLayout& menu, float choice, bool
   }
 }
 
-Key choose_menu_item(Context& ctx, const MenuLayout& menu, float& choice, const std::function<bool(Key)>& ends) {
+Key choose_menu_item(Context& ctx, const MenuLayout& menu, int& choice, const std::function<bool(Key)>& ends) {
   Console& console = ctx.console();
-  const auto last = static_cast<float>(menu.items.size());
-  for (float item = 1; item <= last; ++item) show_menu_item(console, menu, item, false);
+  const auto last = static_cast<int>(menu.items.size());
+  for (int item = 1; item <= last; ++item) show_menu_item(console, menu, item, false);
   show_menu_item(console, menu, choice, true);
   for (;;) {
     const Key key = ctx.keyboard().read_key();
@@ -33,8 +33,8 @@ Key choose_menu_item(Context& ctx, const MenuLayout& menu, float& choice, const 
       continue;
     }
     show_menu_item(console, menu, choice, false);
-    if (key.is_scan(keys::up)) choice = std::max<float>(choice - 1, 1);
-    if (key.is_scan(keys::down)) choice = std::min<float>(choice + 1, last);
+    if (key.is_scan(keys::up)) choice = std::max(choice - 1, 1);
+    if (key.is_scan(keys::down)) choice = std::min(choice + 1, last);
     show_menu_item(console, menu, choice, true);
   }
 }

@@ -16,11 +16,11 @@ struct MenuLayout {
   std::span<const char* const> items;
 };
 
-void show_menu_item(Console& console, const MenuLayout& menu, float choice, bool highlighted);
+void show_menu_item(Console& console, const MenuLayout& menu, int choice, bool highlighted);
 
 // Draws the items, highlights `choice` and moves it until a character key
 // for which `ends` is true arrives; returns that key. Other character keys
 // are ignored; any extended key redraws the highlight.
-Key choose_menu_item(Context& ctx, const MenuLayout& menu, float& choice, const std::function<bool(Key)>& ends);
+Key choose_menu_item(Context& ctx, const MenuLayout& menu, int& choice, const std::function<bool(Key)>& ends);
 
 }  // namespace kovril

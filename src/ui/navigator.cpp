@@ -6,37 +6,27 @@
 
 namespace kovril {
 
-void navigate_fields(Context& ctx, std::int16_t column, std::int16_t top_row, std::int16_t bottom_row,
-                     std::int16_t foreground, std::int16_t background) {
-  Console& console = ctx.console();
-  UiState& ui = ctx.ui;
+NavResult navigate_fields(Console& console, Keyboard& keyboard, std::int16_t row, std::int16_t column,
+                          std::int16_t top_row, std::int16_t bottom_row, std::int16_t foreground,
+                          std::int16_t background) {
   // Only the bottom is clamped on entry: a form that edited its last field
-  // leaves nav_row one beyond it.
-  if (ui.nav_row > bottom_row) ui.nav_row = bottom_row;
+  // starts one beyond it.
+  if (row > bottom_row) row = bottom_row;
   console.color(foreground, background);
   const auto put = [&](char ch) {
-    console.locate(ui.nav_row, column);
+    console.locate(row, column);
     console.print(std::string_view(&ch, 1));
   };
   put(glyph::marker);
   for (;;) {
-    const Key key = ctx.keyboard().read_key();
-    if (key.is(keys::enter) || key.is('+')) {
-      ui.nav_outcome = static_cast<float>(NavOutcome::Edit);
-      return;
-    }
-    if (key.is(keys::space)) {
-      ui.nav_outcome = static_cast<float>(NavOutcome::Accept);
-      return;
-    }
-    if (key.is(keys::escape)) {
-      ui.nav_outcome = static_cast<float>(NavOutcome::Exit);
-      return;
-    }
+    const Key key = keyboard.read_key();
+    if (key.is(keys::enter) || key.is('+')) return {row, NavOutcome::Edit};
+    if (key.is(keys::space)) return {row, NavOutcome::Accept};
+    if (key.is(keys::escape)) return {row, NavOutcome::Exit};
     if (key.is_scan(keys::up) || key.is_scan(keys::down)) {
       put(' ');
-      ui.nav_row = key.is_scan(keys::up) ? std::max<std::int16_t>(ui.nav_row - 1, top_row)
-                                         : std::min<std::int16_t>(ui.nav_row + 1, bottom_row);
+      row = key.is_scan(keys::up) ? std::max<std::int16_t>(row - 1, top_row)
+                                  : std::min<std::int16_t>(row + 1, bottom_row);
       put(glyph::marker);
     }
   }

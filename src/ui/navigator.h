@@ -3,14 +3,25 @@
 
 #include <cstdint>
 
-#include "ui/context.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
 
 namespace kovril {
 
+// What the user asked for: leave the form, edit the marked field, or accept
+// the form.
+enum class NavOutcome { Exit = 0, Edit = 1, Accept = 2 };
+
+struct NavResult {
+  std::int16_t row;  // where the marker stands
+  NavOutcome outcome;
+};
+
 // Moves the marker (character 16) in `column` between `top_row` and
-// `bottom_row`, starting at ctx.ui.nav_row, until ENTER or "+" (Edit), the
-// blank key (Accept) or ESC (Exit); sets nav_row and nav_outcome.
-void navigate_fields(Context& ctx, std::int16_t column, std::int16_t top_row, std::int16_t bottom_row,
-                     std::int16_t foreground, std::int16_t background);
+// `bottom_row`, starting at `row` (one beyond the bottom is taken as the
+// bottom), until ENTER or "+" (Edit), the blank key (Accept) or ESC (Exit).
+NavResult navigate_fields(Console& console, Keyboard& keyboard, std::int16_t row, std::int16_t column,
+                          std::int16_t top_row, std::int16_t bottom_row, std::int16_t foreground,
+                          std::int16_t background);
 
 }  // namespace kovril

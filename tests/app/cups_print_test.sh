@@ -30,8 +30,12 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kovril-cups-XXXXXX")
 cupsd_pid=
-tmux_socket="kovril-cups-$$"
-tm() { "$tmux_program" -u -L "$tmux_socket" -f /dev/null "$@"; }
+# The tmux journeys' server of our own and their wait for the program's end;
+# the fail below, which shows the spooler's logs, takes the place of theirs.
+socket="kovril-cups-$$"
+session=print
+timeout_tenths=200
+. "$(dirname "$0")/../e2e/tmux_support.sh"
 
 cleanup() {
   if [ -n "$program" ] && [ -n "$tmux_program" ]; then
@@ -112,7 +116,6 @@ EOF
 
 cat > "$dir/cups-files.conf" <<EOF
 $run_as
-PeerCred off
 ServerRoot $dir
 ServerBin $dir
 RequestRoot $dir/spool
@@ -139,6 +142,16 @@ if [ $# -ge 6 ]; then cat "$6"; else cat; fi > "$out.part" && mv "$out.part" "$o
 EOF
 chmod 0700 "$dir/backend/kovrilcopy"
 
+# PeerCred (off: the peer's credentials on our socket are not used for
+# authorisation) is known only to newer schedulers; Debian 12's cupsd before its
+# security updates refuses the directive. It goes in when this cupsd accepts it.
+{ echo "PeerCred off"; cat "$dir/cups-files.conf"; } > "$dir/peercred.conf"
+if cupsd -t -c "$dir/cupsd.conf" -s "$dir/peercred.conf" >/dev/null 2>&1; then
+  mv "$dir/peercred.conf" "$dir/cups-files.conf"
+else
+  rm -f "$dir/peercred.conf"
+  echo "this cupsd knows no PeerCred: the configuration goes without it"
+fi
 cupsd -t -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" > "$dir/log/cupsd.out" 2>&1 ||
   { cat "$dir/log/cupsd.out" >&2; fail "cupsd rejects the configuration"; }
 cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >> "$dir/log/cupsd.out" 2>&1 &
@@ -147,7 +160,9 @@ cupsd_pid=$!
 export CUPS_SERVER="$dir/cups.sock"
 export LPDEST=kovril-test
 unset PRINTER
-wait_until lpstat -r >/dev/null 2>&1 || fail "cupsd did not start"
+# lpstat -r succeeds whether or not a scheduler answers: its words tell.
+scheduler_runs() { LC_ALL=C lpstat -r 2>/dev/null | grep -qx 'scheduler is running'; }
+wait_until scheduler_runs || fail "cupsd did not start"
 lpadmin -p kovril-test -E -v "kovrilcopy:$dir/received" || fail "lpadmin could not add the queue"
 lpstat -p kovril-test | grep -q enabled || fail "the queue is not enabled"
 
@@ -199,6 +214,5 @@ expect_received "$dir/work/PRINTED.RPT" "kovril in tmux"
 see "►   Print Report Output File"
 pane_has "E R R O R" && fail "the program reported an error"
 tm send-keys -t print Escape
-wait_until test -s "$dir/status" || fail "the program did not end after ESC"
-[ "$(cat "$dir/status")" = 0 ] || fail "the program ended with status $(cat "$dir/status")"
+wait_for_exit "$dir/status"
 echo "cups print check passed"

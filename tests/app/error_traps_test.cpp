@@ -20,7 +20,7 @@ void expect_error_box(const Console& screen) {
 TEST_F(ProgramTest, GeneralTrapReportsTheCodeAndReopensTheForm) {
   int opened = 0;
   program.actions.input_screens[3] = [&](Program& p) {
-    p.ctx.shell.screen_id = screen::detention_basin_form;
+    p.ctx.shell.screen_id = ScreenId::DetentionBasinForm;
     p.ctx.inputs.stage_storage_file = "BASIN.STO";
     if (++opened == 1) raise_error(ErrorCode::DivisionByZero);
   };
@@ -45,7 +45,7 @@ TEST_F(ProgramTest, GeneralTrapReportsTheCodeAndReopensTheForm) {
 
 TEST_F(ProgramTest, CodeFiveIsWrittenWithItsSignPosition) {
   program.actions.input_screens[0] = [first = true](Program& p) mutable {
-    p.ctx.shell.screen_id = 0;
+    p.ctx.shell.screen_id = ScreenId::RunoffTables;
     if (first) {
       first = false;
       raise_error(ErrorCode::InvalidArgument);
@@ -61,7 +61,7 @@ TEST_F(ProgramTest, RecoveryReopensTheFormUnderItsKeyBar) {
   bool key_bar_on_reopen = false;
   int opened = 0;
   program.actions.input_screens[1] = [&](Program& p) {
-    p.ctx.shell.screen_id = screen::flows_form;
+    p.ctx.shell.screen_id = ScreenId::FlowsForm;
     if (++opened == 2)
       key_bar_on_reopen = p.ctx.console().row_text(25).substr(0, 9) == "  [SPACE]" &&
                           p.ctx.shell.armed_trap == ErrorTrap::General;
@@ -87,7 +87,7 @@ TEST_F(ProgramTest, ErrorsOutsideTheInputScreensBringBackTheMenuOnly) {
       {"graph menu", 4,
        [](MenuActions& a) {
          a.graph_menu = [](Program& p) {
-           p.ctx.shell.screen_id = screen::graph_menu;
+           p.ctx.shell.screen_id = ScreenId::GraphMenu;
            p.ctx.arm(ErrorTrap::Graphics);
            raise_error(ErrorCode::DivisionByZero);
          };
@@ -96,7 +96,7 @@ TEST_F(ProgramTest, ErrorsOutsideTheInputScreensBringBackTheMenuOnly) {
       {"printing", 5,
        [](MenuActions& a) {
          a.print_report = [](Program& p) {
-           p.ctx.shell.screen_id = screen::printing;
+           p.ctx.shell.screen_id = ScreenId::Printing;
            raise_error(ErrorCode::DeviceFault);
          };
        },
@@ -136,7 +136,7 @@ TEST_F(ProgramTest, GraphicsTrapRedrawsTheFrameBeforeTheBox) {
 
 TEST_F(ProgramTest, SaveErrorKeepsTheHighlightAndTheInputsReadBefore) {
   program.actions.load = [](Program& p) {
-    p.ctx.shell.screen_id = screen::file_save_load;
+    p.ctx.shell.screen_id = ScreenId::FileSaveLoad;
     p.ctx.shell.error_file_name = "PROJECT.INP";
     p.ctx.arm(ErrorTrap::FileAccess);
     p.ctx.inputs.report_file = "READ.RPT";
@@ -152,7 +152,7 @@ TEST_F(ProgramTest, SaveErrorKeepsTheHighlightAndTheInputsReadBefore) {
 
 TEST_F(ProgramTest, ErrorBeforeAnyTrapIsArmedIsReportedAsGeneral) {
   program.actions.save = [](Program& p) {
-    p.ctx.shell.screen_id = screen::file_save_load;
+    p.ctx.shell.screen_id = ScreenId::FileSaveLoad;
     raise_error(ErrorCode::OutOfMemory);
   };
   ASSERT_EQ(ctx.shell.armed_trap, ErrorTrap::None);

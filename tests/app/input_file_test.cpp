@@ -98,7 +98,7 @@ class InputFileTest : public ProgramInFolderTest {
   // An input screen that stands for the user editing the project.
   void edit_on_item_1(std::function<void(ProjectInputs&)> edit) {
     program.actions.input_screens[0] = [edit](Program& p) {
-      p.ctx.shell.screen_id = screen::runoff_tables;
+      p.ctx.shell.screen_id = ScreenId::RunoffTables;
       edit(p.ctx.inputs);
     };
   }
@@ -145,7 +145,7 @@ TEST_F(InputFileTest, SaveWritesTheFileAndOffersItsNameAgainInUpperCase) {
   ASSERT_EQ(files.count("PROJ.INP"), 1u);
   EXPECT_EQ(files.at("PROJ.INP"), input_data_text(ctx.inputs));
   EXPECT_NE(files.at("PROJ.INP").find("edited after the first save"), std::string::npos);
-  EXPECT_EQ(ctx.shell.screen_id, screen::runoff_tables);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::RunoffTables);
   EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
 }
 
@@ -173,7 +173,7 @@ TEST_F(InputFileTest, LoadBringsBackWhatWasSaved) {
   EXPECT_EQ(ctx.inputs.pre_areas.row_count, 2);
   // The entry row was not saved: it is blank after the load.
   EXPECT_EQ(ctx.inputs.pre_areas.row(2).description, "");
-  EXPECT_EQ(ctx.shell.screen_id, screen::runoff_tables);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::RunoffTables);
   EXPECT_EQ(ctx.shell.armed_trap, ErrorTrap::General);
 }
 
@@ -257,7 +257,7 @@ TEST_P(CancelledPromptTest, WritesAndReadsNothingAndKeepsTheHighlight) {
   run();
 
   EXPECT_EQ(highlighted_item(screen_before_key(after)), 3) << dump(screen_before_key(after));
-  EXPECT_EQ(ctx.shell.screen_id, 2);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::InflowHydrographForm);
   EXPECT_EQ(snapshot(ctx.inputs), before);
   EXPECT_EQ(folder_contents(), (std::map<std::string, std::string>{{"OLD.INP", "an old file, not an input data file\r\n"}}));
   EXPECT_TRUE(fake.speaker.tones.empty());
@@ -384,9 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // A long name is shortened from the left so that the box's texts end at
-// column 79: the frame and the rows below stay whole, on this screen and on
-// the ones after it.
-TEST_F(InputFileTest, ALongFileNameInTheErrorBoxLeavesTheFrameWhole) {
+// column 78: the box's right border (column 79), the frame and the rows below
+// stay whole, on this screen and on the ones after it.
+TEST_F(InputFileTest, ALongFileNameInTheErrorBoxLeavesTheBoxAndTheFrameWhole) {
   const std::string long_name = std::string(44, 'L') + ".INP";             // 48 characters
   const std::string long_path = "NODIR/" + std::string(42, 'P') + ".INP";  // 52
   write_bytes("S.INP", "");
@@ -403,20 +403,23 @@ TEST_F(InputFileTest, ALongFileNameInTheErrorBoxLeavesTheFrameWhole) {
   const Console& reference = screen_before_key(short_box);
   struct Case {
     std::size_t box;
-    std::string row21, row22;  // columns 15 to 79
+    std::string row21, row22;  // columns 15 to 78
   };
   const Case cases[] = {
-      {long_box, "..." + long_name.substr(11) + " appears to be corrupted!",
-       padded("Check for bad data or blank lines at end of file.", 64) + "\xB3"},
-      {path_box, padded("Path not found!", 64) + "\xB3", "Cannot access ..." + long_path.substr(5) + "."},
+      {long_box, "..." + long_name.substr(12) + " appears to be corrupted!",
+       padded("Check for bad data or blank lines at end of file.", 64)},
+      {path_box, padded("Path not found!", 64), "Cannot access ..." + long_path.substr(6) + "."},
   };
   for (const Case& c : cases) {
     const Console& box = screen_before_key(c.box);
-    EXPECT_EQ(text_at(box, 21, 15, 65), c.row21) << dump(box);
-    EXPECT_EQ(text_at(box, 22, 15, 65), c.row22);
+    EXPECT_EQ(text_at(box, 21, 15, 64), c.row21) << dump(box);
+    EXPECT_EQ(text_at(box, 22, 15, 64), c.row22);
+    for (int row = 20; row <= 23; ++row) {
+      EXPECT_EQ(text_at(box, row, 79, 1), row == 20 ? "\xBF" : row == 23 ? "\xD9" : "\xB3") << "row " << row;
+    }
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        const bool text_cell = (row == 21 || row == 22) && column >= 15 && column <= 79;
+        const bool text_cell = (row == 21 || row == 22) && column >= 15 && column <= 78;
         if (text_cell) continue;
         EXPECT_EQ(box.at(row, column), reference.at(row, column)) << "row " << row << " column " << column;
       }

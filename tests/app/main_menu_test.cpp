@@ -67,12 +67,12 @@ TEST_F(ProgramTest, ArrowsMoveTheHighlightWithoutWrapping) {
 TEST_F(ProgramTest, TheMenuComesBackOnTheItemOfTheScreenEnteredLast) {
   // Item 3 is entered; item 6 does nothing while no report exists, so the
   // highlight goes back to item 3.
-  program.actions.input_screens[2] = [](Program& p) { p.ctx.shell.screen_id = screen::inflow_hydrograph_form; };
+  program.actions.input_screens[2] = [](Program& p) { p.ctx.shell.screen_id = ScreenId::InflowHydrographForm; };
   fake.press({enter, down, down, enter, down, down, down, enter, esc});
   run();
   const std::size_t after_item_3 = 4, after_item_6 = 8;
   EXPECT_EQ(highlighted_item(screen_before_key(after_item_3)), 3);
-  EXPECT_EQ(ctx.shell.screen_id, 2);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::InflowHydrographForm);
   EXPECT_EQ(highlighted_item(screen_before_key(after_item_6)), 3);
 }
 
@@ -81,7 +81,7 @@ TEST_F(ProgramTest, EnterOnAnInputItemDrawsTheFormKeyBarFirst) {
   program.actions.input_screens[1] = [&](Program& p) {
     if (p.ctx.shell.armed_trap == ErrorTrap::General && p.ctx.console().row_text(25).substr(0, 9) == "  [SPACE]")
       ++key_bar_seen;
-    p.ctx.shell.screen_id = screen::flows_form;
+    p.ctx.shell.screen_id = ScreenId::FlowsForm;
   };
   fake.press({enter, down, enter, esc});
   run();

@@ -91,7 +91,7 @@ TEST_F(PrintReportTest, NothingIsOfferedBeforeAReport) {
     SCOPED_TRACE(c.what);
     Session s;
     s.ctx.inputs.report_file = padded("REPORT.TXT");
-    s.program.actions.input_screens[2] = [](Program& p) { p.ctx.shell.screen_id = screen::inflow_hydrograph_form; };
+    s.program.actions.input_screens[2] = [](Program& p) { p.ctx.shell.screen_id = ScreenId::InflowHydrographForm; };
     s.fake.press({enter});
     if (c.entered) s.fake.press({down, down, enter, down, down, down, enter});
     else s.fake.press({down, down, down, down, down, enter});
@@ -135,7 +135,7 @@ TEST_F(PrintReportTest, ThePrinterGetsTheReportBytesAndOneFormFeed) {
   EXPECT_EQ(s.watching.presents_before, 1);  // shown before the wait for the spooler
 
   EXPECT_EQ(highlighted_item(s.screen_before_key(after)), 6) << dump(s.screen_before_key(after));
-  EXPECT_EQ(s.ctx.shell.screen_id, screen::printing);
+  EXPECT_EQ(s.ctx.shell.screen_id, ScreenId::Printing);
   EXPECT_TRUE(s.fake.speaker.tones.empty());
 }
 

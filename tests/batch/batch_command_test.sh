@@ -155,23 +155,60 @@ BROKEN|s/^TEST\.IDF\r$/BROKEN.IDF\r/|p/BROKEN.DAT: error: p/BROKEN.IDF: line 3: 
 LATE|s/^BASIN\.STO\r$/ONE.STO\r/|p/LATE.DAT: error: p/ONE.STO: one point only: a table needs at least two
 TABLE
 
-# --- check: nothing to say of the examples; a line a finding, status 1 for
-# an error, and nothing written either way.
+# --- check: "no findings" of the examples (nothing with --quiet); a line a
+# finding, status 1 for an error, and nothing written either way.
 fresh
 sed "s/^100 *$cr\$/1,000$cr/" p/SITE.DAT >p/COMMA.DAT
 sed "s/^\.3 *$cr\$/75$cr/" p/SITE.DAT >p/PERCENT.DAT
 ls -A p >"$work/listed-p"
 batch_run check p/SITE.DAT p/TWO.DAT
-[ "$status" -eq 0 ] && [ ! -s "$work/stdout" ] || fail "check of the examples: status $status, said: $(cat "$work/stdout")"
+[ "$status" -eq 0 ] && [ "$(cat "$work/stdout")" = "$(printf 'p/SITE.DAT: no findings\np/TWO.DAT: no findings')" ] ||
+  fail "check of the examples: status $status, said: $(cat "$work/stdout")"
+batch_run check --quiet p/SITE.DAT p/TWO.DAT
+[ "$status" -eq 0 ] && [ ! -s "$work/stdout" ] || fail "check --quiet of the examples: status $status, said: $(cat "$work/stdout")"
 batch_run check p/COMMA.DAT
 [ "$status" -eq 0 ] || fail "check of a warning only: status $status"
 [ "$(cat "$work/stdout")" = "p/COMMA.DAT: warning: overland flow length '1,000' is read as 1" ] ||
   fail "check of COMMA.DAT said: $(cat "$work/stdout")"
-batch_run check p/PERCENT.DAT p/SITE.DAT
+batch_run check --quiet p/PERCENT.DAT p/SITE.DAT
 [ "$status" -eq 1 ] || fail "check of an error: status $status"
 [ "$(cat "$work/stdout")" = "p/PERCENT.DAT: error: predevelopment runoff coefficient 75 is outside 0 to 1" ] ||
   fail "check of PERCENT.DAT said: $(cat "$work/stdout")"
 unchanged "check"
+
+# --- run: a project whose checks find an error runs not and writes nothing,
+# status 1, beside one that runs; a FAIL of a design check gives status 3
+# with every file written; an error outweighs a FAIL.
+fresh
+sed -e "s/^\.3 *$cr\$/75$cr/" -e "s/^REPORT\.TXT$cr\$/PERCENT.TXT$cr/" -e "s/^INFLOW\.HYD$cr\$/PERCENT.HYD$cr/" \
+  p/SITE.DAT >p/PERCENT.DAT
+# The release held to a tenth of a cfs, sized and routed as saved.
+sed -e "s/^1\.180531$cr\$/.1$cr/" -e "s/^REPORT\.TXT$cr\$/LOW.TXT$cr/" -e "s/^INFLOW\.HYD$cr\$/LOW.HYD$cr/" \
+  p/SITE.DAT >p/LOW.DAT
+ls -A p >"$work/listed-p"
+batch_run run p/PERCENT.DAT
+[ "$status" -eq 1 ] || fail "an error finding: status $status, expected 1"
+[ "$(cat "$work/stderr")" = "p/PERCENT.DAT: error: predevelopment runoff coefficient 75 is outside 0 to 1" ] ||
+  fail "an error finding: standard error reads: $(cat "$work/stderr")"
+unchanged "an error finding"
+batch_run run p/LOW.DAT
+[ "$status" -eq 3 ] || fail "a FAIL: status $status, expected 3"
+grep -qF 'p/LOW.DAT: FAIL: the peak outflow, 0.95 cfs at 66.24 min, exceeds the allowed release of 0.10 cfs' "$work/stderr" ||
+  fail "a FAIL: standard error reads: $(cat "$work/stderr")"
+has "a FAIL" p LOW.TXT LOW.HYD LOW-flows.csv LOW-rational.csv LOW-routing.csv
+batch_run run p/LOW.DAT p/PERCENT.DAT
+[ "$status" -eq 1 ] || fail "an error and a FAIL: status $status, expected 1"
+[ ! -e p/PERCENT.TXT ] || fail "an error finding wrote its report"
+
+# --- A project that only routes: its report holds the routing alone.
+fresh
+sed -e "15s/^ 1 $cr\$/ 0 $cr/" -e "s/^TEST\.IDF$cr\$/$cr/" -e "s/^REPORT\.TXT$cr\$/ROUTE.TXT$cr/" p/SITE.DAT >p/ROUTE.DAT
+batch_run run --quiet p/SITE.DAT  # writes the INFLOW.HYD it routes
+batch_run run p/ROUTE.DAT
+[ "$status" -eq 0 ] || fail "routing only: status $status: $(cat "$work/stderr")"
+has "routing only" p ROUTE.TXT ROUTE-routing.csv
+grep -q 'D E T E N T I O N   H Y D R O G R A P H' p/ROUTE.TXT || fail "routing only: no routing report"
+! grep -q 'D R A I N A G E   R E P O R T' p/ROUTE.TXT || fail "routing only: a drainage report"
 
 # --- A step without its values is skipped and named; the others still run.
 fresh

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 
+#include "batch/figures.h"
 #include "batch/project_checks.h"
 #include "batch/project_run.h"
 #include "batch/run_summary.h"
@@ -59,6 +61,15 @@ TEST_F(DesignCheckTest, TheExampleProjectsAreClean) {
   EXPECT_EQ(check(load_input_data("TWO.DAT", ProjectInputs{})), std::vector<std::string>{});
 }
 
+// A land-use table of rows of these areas (ac), each of c .3.
+void land_use(AreaTable& table, std::initializer_list<const char*> areas) {
+  table.row_count = 1;
+  for (const char* area : areas) {
+    table.row(table.row_count) = AreaRow{"LOT", area, ".3"};
+    ++table.row_count;
+  }
+}
+
 TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
   write_bytes("SHORT.IDF", "SHORT\r\n4, 8\r\n10, 6\r\n");
   write_bytes("DOWN.IDF", "DOWN\r\n4, 8\r\n8, 6\r\n6, 7\r\n64, 2\r\n");
@@ -99,11 +110,45 @@ TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
        "error: BAD.DIS: line 2: the file ends where a number was expected"},
       {"a step without its values", [](ProjectInputs& p) { p.stage_storage_file.clear(); },
        "warning: the routing would be skipped: no stage/storage input filename"},
+      // Units mistaken, and areas that disagree; "" for a value that passes.
+      {"a channel slope typed in %", [](ProjectInputs& p) { p.channel_slope = "1.5"; },
+       "warning: channel slope 1.5 ft/ft is steeper than 0.2 ft/ft: was 1.5 % (.015 ft/ft) meant?"},
+      {"a channel slope of 0.2 ft/ft", [](ProjectInputs& p) { p.channel_slope = ".2"; }, ""},
+      {"a channel slope with no channel", [](ProjectInputs& p) { p.channel_slope = "1.5", p.channel_length = "0"; }, ""},
+      {"an overland slope typed in ft/ft",
+       [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_slope = ".005"; },
+       "warning: overland slope .05 % with a channel slope of .005 ft/ft: was .05 ft/ft (5 %) meant? "
+       "The overland slope is in %"},
+      {"an overland slope typed in ft/ft on a site without a channel",
+       [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_length = "0"; },
+       "warning: overland slope .05 %: was .05 ft/ft (5 %) meant? The overland slope is in %"},
+      {"a gentle overland slope beside a steeper channel",
+       [](ProjectInputs& p) { p.overland_slope = ".05", p.channel_slope = ".01"; }, ""},
+      {"an overland slope of 0.1 %", [](ProjectInputs& p) { p.overland_slope = ".1", p.channel_slope = ".005"; }, ""},
+      {"a drainage area beside a larger table",
+       [](ProjectInputs& p) { land_use(p.pre_areas, {".7", ".5"}); },
+       "warning: drainage area 1 ac differs by 16.7 % from the predevelopment land use total, 1.2 ac: "
+       "was one changed without the other?"},
+      {"a drainage area 5.3 % above its table", [](ProjectInputs& p) { land_use(p.pre_areas, {".5", ".45"}); },
+       "warning: drainage area 1 ac differs by 5.3 % from the predevelopment land use total, .95 ac: "
+       "was one changed without the other?"},
+      {"a drainage area 2 % below its table", [](ProjectInputs& p) { land_use(p.pre_areas, {".5", ".52"}); }, ""},
+      {"a drainage area beside the postdevelopment table alone",
+       [](ProjectInputs& p) { land_use(p.post_areas, {"1.2"}); },
+       "warning: drainage area 1 ac differs by 16.7 % from the postdevelopment land use total, 1.2 ac: "
+       "was one changed without the other?"},
+      {"a site larger after its development",
+       [](ProjectInputs& p) { land_use(p.pre_areas, {".6", ".4"}), land_use(p.post_areas, {"1", ".2"}); },
+       "warning: the postdevelopment land use total, 1.2 ac, differs by 20.0 % from the predevelopment one, 1 ac: "
+       "the site is the same before and after its development"},
+      {"land use tables within 5 %",
+       [](ProjectInputs& p) { land_use(p.pre_areas, {"1"}), land_use(p.post_areas, {".5", ".54"}); }, ""},
   };
   for (const Case& c : cases) {
     ProjectInputs inputs = site();
     c.plant(inputs);
-    EXPECT_EQ(check(inputs), std::vector<std::string>{c.finding}) << c.what;
+    EXPECT_EQ(check(inputs), c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.finding})
+        << c.what;
   }
 }
 
@@ -140,21 +185,74 @@ TEST_F(DesignCheckTest, ALinearReservoirOvertopsFailsAndDrainsAsWorkedOut) {
   const double filled = 10 * 500 * (1 - std::exp(-1.2));  // cu ft
   EXPECT_NEAR(t.volume.value, filled, 0.005 * filled);
   EXPECT_NEAR(t.outflow.value, 2 * filled / 1000, 0.05);
-  EXPECT_EQ(lines_of(failed.findings, Severity::Fail),
-            std::vector<std::string>{"the peak outflow, 6.99 cfs at 10.00 min, exceeds the allowed release of 5.00 cfs"});
-  const std::vector<std::string> above = lines_of(failed.findings, Severity::Warning);
-  ASSERT_EQ(above.size(), 2u) << ::testing::PrintToString(above);
+  // Above the basin tables the design fails as surely as with too much release.
+  const std::vector<std::string> fails = lines_of(failed.findings, Severity::Fail);
+  ASSERT_EQ(fails.size(), 3u) << ::testing::PrintToString(fails);
   for (const char* table : {"stage/storage", "stage/discharge"}) {
     const std::string expected = std::string("the routed stage reached 3.49 ft at 10.00 min, 1.49 ft above the top of the ") +
                                  table + " table (2 ft), first recorded above it at ";
-    EXPECT_TRUE(above[0].starts_with(expected) || above[1].starts_with(expected)) << above[0] << "\n" << above[1];
+    EXPECT_EQ(std::count_if(fails.begin(), fails.end(), [&](const std::string& f) { return f.starts_with(expected); }), 1)
+        << table;
   }
+  EXPECT_EQ(fails.back(), "the peak outflow, 6.99 cfs at 10.00 min, exceeds the allowed release of 5.00 cfs");
+  EXPECT_TRUE(lines_of(failed.findings, Severity::Warning).empty())
+      << ::testing::PrintToString(lines_of(failed.findings, Severity::Warning));
   ASSERT_TRUE(failed.drain && failed.drain->drain.drained);
   EXPECT_NEAR(failed.drain->drawdown_minutes(), 500 * std::log(100.0) / 60, 0.1);
   EXPECT_FALSE(failed.drain->records.empty());
 
   const ProjectRun passed = run(linear_reservoir("7"));
-  EXPECT_TRUE(lines_of(passed.findings, Severity::Fail).empty());
+  EXPECT_EQ(lines_of(passed.findings, Severity::Fail).size(), 2u) << "the stage still stands above the tables";
+}
+
+TEST_F(DesignCheckTest, ABasinThatDoesNotDrainIn72HoursFails) {
+  // A thousandth of the linear reservoir's outflow: K = 500,000 s, and 1 %
+  // of the peak is left only after K ln 100 = 640 h.
+  ProjectInputs inputs = linear_reservoir("7");
+  write_bytes("LIN.DIS", "0, 0\r\n1, .002\r\n2, .004\r\n");
+  const ProjectRun slow = run(inputs, OutputChoice{false, false, false, true});
+  ASSERT_TRUE(slow.drain) << slow.failure;
+  EXPECT_FALSE(slow.drain->drain.drained);
+  const std::vector<std::string> fails = lines_of(slow.findings, Severity::Fail);
+  ASSERT_FALSE(fails.empty());
+  EXPECT_TRUE(fails.back().starts_with("drawdown: more than 72 h; ")) << fails.back();
+  EXPECT_TRUE(fails.back().ends_with(" cu ft still stored 72 h after the inflow ended")) << fails.back();
+  EXPECT_EQ(summary_lines(slow).back(), "  " + fails.back() + ": FAIL");
+
+  const ProjectRun quick = run(linear_reservoir("7"), OutputChoice{false, false, false, true});
+  ASSERT_TRUE(quick.drain && quick.drain->drain.drained);
+  EXPECT_TRUE(summary_lines(quick).back().ends_with(" to 1 % of it: PASS")) << summary_lines(quick).back();
+  for (const std::string& fail : lines_of(quick.findings, Severity::Fail)) EXPECT_FALSE(fail.starts_with("drawdown")) << fail;
+}
+
+TEST_F(DesignCheckTest, TheInflowTheRoutingCountsIsSetBesideTheHydrographsOwn) {
+  // 10 cfs for 1000 minutes hold 600,000 cu ft; past minute 256 the
+  // routing's single clock steps 0.0100098 min while it counts 0.01 min of
+  // inflow a step, and so counts short.
+  ProjectInputs inputs = linear_reservoir("7");
+  write_bytes("LIN.HYD", "0, 10\r\n1000, 10\r\n");
+  const ProjectRun long_run = run(inputs);
+  ASSERT_TRUE(long_run.routing) << long_run.failure;
+  const double counted = long_run.routing->totals().inflow_volume;
+  EXPECT_LT(counted, 600000 * (1 - 0.0005));
+  const std::vector<std::string> warnings = lines_of(long_run.findings, Severity::Warning);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(warnings[0], "the routing counted an inflow of " + fixed(counted, 2) +
+                             " cu ft, the hydrograph holds 600000.00 cu ft (" +
+                             fixed(100 * (counted - 600000) / 600000, 3) + " %, beyond 0.05 %)");
+  bool summarised = false;
+  for (const std::string& line : summary_lines(long_run))
+    summarised = summarised || line.starts_with("  inflow volume: the hydrograph holds 600000.00 cu ft, the routing counted ");
+  EXPECT_TRUE(summarised);
+}
+
+TEST_F(DesignCheckTest, ARunWarnsOfAValueLikelyTypedInOtherUnits) {
+  ProjectInputs inputs = site();
+  inputs.channel_slope = "1.5";
+  const ProjectRun steep = run(inputs);
+  ASSERT_FALSE(steep.failed()) << steep.failure;
+  EXPECT_EQ(lines_of(steep.findings, Severity::Warning),
+            std::vector<std::string>{"channel slope 1.5 ft/ft is steeper than 0.2 ft/ft: was 1.5 % (.015 ft/ft) meant?"});
 }
 
 TEST_F(DesignCheckTest, TheExampleRunClosesItsMassBalance) {
@@ -170,6 +268,7 @@ TEST_F(DesignCheckTest, ASizingMaximumAtTheCurvesLastDurationIsFound) {
   // A release of a hundredth of the peak: every longer storm needs more.
   ProjectInputs inputs = site();
   inputs.pre_runoff_coefficient = ".01";
+  inputs.max_release_rate.clear();  // the peak flows give it
   const ProjectRun example = run(inputs);
   ASSERT_TRUE(example.rational) << example.failure;
   EXPECT_EQ(example.rational->result.max_volume_time, 64);
@@ -190,6 +289,9 @@ TEST_F(DesignCheckTest, EveryStormIsRoutedAgainstItsOwnPeak) {
   inputs.id_curve_file(3) = "HUN.IDF";
   inputs.stage_storage_file = "POND.STO";
   inputs.stage_discharge_file = "POND.DIS";
+  // The peak flows give the menu's storm its time of concentration and release.
+  inputs.time_of_concentration.clear();
+  inputs.max_release_rate.clear();
   const ProjectRun first = run(inputs);
   const std::string report = read_bytes("out/REPORT.TXT");
   const ProjectRun all = run(inputs, OutputChoice{false, false, true, false});

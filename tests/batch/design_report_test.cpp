@@ -1,10 +1,19 @@
-// The design report's parts that are not drawing: the report file cut into
-// its pages as written, and the figures a run gives with their scales.
+// The design report: the report file cut into its pages as written, the
+// figures a run gives with their scales, no text or mark of a figure
+// leaving its box (for the example projects and for one of long names and
+// large numbers), and a figure for print as PNG, its pixels and resolution.
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
+#include "batch/figure_drawing.h"
+#include "batch/pdf_report.h"
 #include "batch/project_run.h"
 #include "batch/report_figures.h"
 #include "batch/report_text_pages.h"
@@ -130,6 +139,106 @@ TEST_F(ReportFiguresTest, TheDrainDownGoesOnInTheOutflowAndTheStage) {
   EXPECT_FLOAT_EQ(static_cast<float>(figures[0].series[1].points.back().y), last.outflow);
   EXPECT_FLOAT_EQ(static_cast<float>(figures[1].series[0].points.back().y), last.stage);
   EXPECT_EQ(figures[0].series[0].points.size(), 4u) << "the inflow is the hydrograph's own four points";
+}
+
+// Where the figure drawn in `box` puts ink, on a surface without bounds.
+Box ink_of(const PageFonts& fonts, const Figure& figure, const Box& box) {
+  const CairoSurface surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+  {
+    const CairoContext context(cairo_create(surface.get()));
+    draw_figure(context.get(), fonts, figure, box);
+  }
+  Box ink;
+  cairo_recording_surface_ink_extents(surface.get(), &ink.x, &ink.y, &ink.width, &ink.height);
+  return ink;
+}
+
+TEST_F(ReportFiguresTest, NoTextOrMarkLeavesItsBox) {
+  // Names as long as the forms take, in wide letters, and a basin of 1.5
+  // million cu ft: the longest legends and tick labels.
+  const std::string wide(36, 'W');
+  write_bytes(wide + ".STO", "0, 0\r\n5, 500000\r\n10, 1500000\r\n");
+  write_bytes(wide + ".DIS", "0, 0\r\n5, 50.5\r\n10, 150.25\r\n");
+  ProjectInputs wide_names = load_input_data("SITE.DAT", ProjectInputs{});
+  wide_names.hydrograph_file = wide + ".HYD";
+  wide_names.stage_storage_file = wide + ".STO";
+  wide_names.stage_discharge_file = wide + ".DIS";
+  struct Case {
+    const char* what;
+    std::vector<Figure> figures;
+  };
+  const Case cases[] = {
+      {"SITE.DAT through the drain-down", report_figures(run(load_input_data("SITE.DAT", ProjectInputs{}), {.drain = true}))},
+      {"TWO.DAT", report_figures(run(load_input_data("TWO.DAT", ProjectInputs{})))},
+      {"long names and large numbers", report_figures(run(wide_names))},
+  };
+  const PageFonts fonts;
+  // On its own (PNG, SVG), and as a page of the PDF places it.
+  for (const Box& box : {figure_alone_box, Box{54, 50, 504, 335}})
+    for (const Case& c : cases) {
+      ASSERT_EQ(c.figures.size(), 4u) << c.what;
+      for (const Figure& figure : c.figures) {
+        const Box ink = ink_of(fonts, figure, box);
+        constexpr double slack = 0.01;  // pt
+        EXPECT_GE(ink.x, box.x - slack) << c.what << ": " << figure.title;
+        EXPECT_GE(ink.y, box.y - slack) << c.what << ": " << figure.title;
+        EXPECT_LE(ink.x + ink.width, box.x + box.width + slack) << c.what << ": " << figure.title;
+        EXPECT_LE(ink.y + ink.height, box.y + box.height + slack) << c.what << ": " << figure.title;
+        EXPECT_GT(ink.width * ink.height, box.width * box.height / 2) << c.what << ": " << figure.title;
+      }
+    }
+}
+
+// A 4-byte big-endian number of the PNG's bytes from `at`.
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 0; k < 4; ++k) value = value << 8 | static_cast<std::uint8_t>(bytes.at(at + k));
+  return value;
+}
+
+cairo_status_t read_from_string(void* closure, unsigned char* data, unsigned int length) {
+  auto* rest = static_cast<std::string_view*>(closure);
+  if (rest->size() < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(rest->data(), length, data);
+  rest->remove_prefix(length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+TEST_F(ReportFiguresTest, AFigureForPrintIsItsDrawingAt300Dpi) {
+  const std::vector<Figure> figures = report_figures(run(load_input_data("SITE.DAT", ProjectInputs{})));
+  const std::string png = png_figure(figures.at(0), figure_print_dpi);
+  ASSERT_TRUE(png.starts_with("\x89PNG\r\n\x1A\n"));
+  EXPECT_EQ(big_endian(png, 16), 2250u);  // IHDR: 7.5 x 5 in at 300 dpi
+  EXPECT_EQ(big_endian(png, 20), 1500u);
+  const std::size_t phys = png.find("pHYs");
+  ASSERT_NE(phys, std::string::npos);
+  EXPECT_EQ(big_endian(png, phys + 4), 11811u);  // pixels a metre: 300 / 0.0254
+  EXPECT_EQ(big_endian(png, phys + 8), 11811u);
+  EXPECT_EQ(png.at(phys + 12), 1);  // the unit is the metre
+
+  // The pixels: white about the figure, the frame's black line, and the
+  // inflow's blue where the hydrograph climbs.
+  std::string_view rest = png;
+  const CairoSurface image(cairo_image_surface_create_from_png_stream(read_from_string, &rest));
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(image.get());
+  const int stride = cairo_image_surface_get_stride(image.get());
+  const auto pixel = [&](int x, int y) {
+    std::uint32_t word;
+    std::memcpy(&word, data + y * stride + 4 * x, sizeof word);
+    return word & 0xFFFFFFu;
+  };
+  for (const auto& [x, y] : {std::pair{0, 0}, {2249, 0}, {0, 1499}, {2249, 1499}}) EXPECT_EQ(pixel(x, y), 0xFFFFFFu);
+  int dark = 0, blue = 0;
+  for (int y = 0; y < 1500; y += 2)
+    for (int x = 0; x < 2250; x += 2) {
+      const std::uint32_t p = pixel(x, y);
+      const int r = static_cast<int>(p >> 16), g = static_cast<int>(p >> 8 & 0xFF), b = static_cast<int>(p & 0xFF);
+      if (r + g + b < 100) ++dark;
+      if (b > 120 && r < 80) ++blue;
+    }
+  EXPECT_GT(dark, 2000);
+  EXPECT_GT(blue, 500);
 }
 
 }  // namespace

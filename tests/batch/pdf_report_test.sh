@@ -1,9 +1,10 @@
 #!/bin/sh
-# kovril-batch run --pdf and --svg on copies of the example projects, read
+# kovril-batch run --pdf, --svg and --figures-png on copies of the example projects, read
 # back with poppler-utils: the key figures and every page's footer in the
 # text, every page rendered and none blank, the report file's lines in its
 # pages, the same bytes from two runs at one SOURCE_DATE_EPOCH, well-formed
-# SVG figures, and a project without routing that still gets its PDF.
+# SVG figures, PNG figures of print size, and a project without routing that
+# still gets its PDF.
 #
 # Usage: pdf_report_test.sh KOVRIL_BATCH EXAMPLES
 set -eu
@@ -17,7 +18,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cp -r "$examples" "$work/p"
 cd "$work"
 
-SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --svg --storms all --out a p/SITE.DAT p/TWO.DAT 2>stderr ||
+SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --svg --figures-png --storms all --out a p/SITE.DAT p/TWO.DAT 2>stderr ||
   fail "the run failed: $(cat stderr)"
 SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --storms all --out b p/SITE.DAT 2>/dev/null || fail "the second run failed"
 cmp -s a/SITE.pdf b/SITE.pdf || fail "two runs at one SOURCE_DATE_EPOCH wrote different PDFs"
@@ -33,9 +34,16 @@ while IFS='|' read -r pdf figures; do
   for figure in $figures; do contains "$summary" "$figure" || fail "$pdf: the summary lacks '$figure'"; done
   IFS=$old_ifs
 done <<'TABLE'
-SITE.pdf|FIRST SESSION;Drainage area 1 ac;Maximum release rate 1.180531 cfs;PASS;Time of concentration, existing 17.0 min;Time of concentration, developed 9.8 min;Required storage (modified rational method) 2999.54 cu ft storm duration 51 min;Routed maximum volume 2986.48 cu ft at 55.02 min;Peak stage 1.99 ft;top of the basin tables 3.00 ft;Peak outflow 1.00 cfs at 55.02 min;Allowed release 1.18 cfs;TEST 3.94 5.54 1.18 3.88 2.70;TEST 1.18 3.88 2999.54 51 1.00 1.99 PASS;None: the checks
-TWO.pdf|TWO CURVES AND LAND USE;WOODS 3.6 0.2;GRAVEL DRIVE 2 0.6;Required storage (modified rational method) 14843.62 cu ft;Peak outflow 5.21 cfs at 54.23 min;10-YEAR STORM 7.42 20.36 14617.27 45 6.64 3.19 PASS
+SITE.pdf|FIRST SESSION;Drainage area 1.00 ac;Runoff coefficient, existing 0.30 -;Manning's n 0.03 -;Channel slope 0.0100 ft/ft;Time of concentration (inflow) 9.8 min;Maximum release rate 1.18 cfs;PASS;Time of concentration, existing 17.0 min;Time of concentration, developed 9.8 min;Required storage (modified rational method) 3000 cu ft storm duration 51 min;Routed maximum volume 2986 cu ft at 55.0 min;Peak stage 1.99 ft;top of the basin tables 3.00 ft;Peak outflow 1.00 cfs at 55.0 min;Allowed release 1.18 cfs;TEST 3.94 5.54 1.18 3.88 2.70;TEST 1.18 3.88 3000 51 1.00 1.99 PASS;None: the checks
+TWO.pdf|TWO CURVES AND LAND USE;Runoff coefficient, developed 0.595 -;Manning's n 0.035 -;WOODS 3.60 0.20;GRAVEL DRIVE 2.00 0.60;Required storage (modified rational method) 14844 cu ft;Peak outflow 5.21 cfs at 54.2 min;10-YEAR STORM 7.42 20.36 14617 45 6.64 3.19 PASS
 TABLE
+
+# Figures with the digits their unit deserves, never the typed precision of
+# a single (five decimals or more).
+for stem in SITE TWO; do
+  long=$(pdftotext -f 1 -l 2 -layout "a/$stem.pdf" - | grep -oE '[0-9]\.[0-9]{5,}' | head -3 | tr '\n' ' ')
+  [ -z "$long" ] || fail "$stem.pdf: figures of the summary with too many digits: $long"
+done
 
 for stem in SITE TWO; do
   pdf=a/$stem.pdf
@@ -72,19 +80,24 @@ missing=$(grep -vxFf pdf-lines report-lines | head -3)
 for name in hydrographs stage basin rational; do
   for stem in SITE TWO; do
     xmllint --noout "a/$stem-$name.svg" 2>/dev/null || fail "a/$stem-$name.svg is not well-formed SVG"
+    # The figure for print: a PNG of 2250 x 1500 pixels (its IHDR).
+    size=$(od -An -tx1 -j16 -N8 "a/$stem-figure-$name.png" 2>/dev/null | tr -d ' \n')
+    [ "$size" = 000008ca000005dc ] || fail "a/$stem-figure-$name.png is not 2250 x 1500 pixels: $size"
   done
 done
 
 # Without routing: a PDF with the modified rational figure only, status 0.
 sed 's/^BASIN\.STO */ /' p/SITE.DAT >p/NOBASIN.DAT
 status=0
-SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --svg --out c p/NOBASIN.DAT 2>stderr || status=$?
+SOURCE_DATE_EPOCH=0 "$batch" run --quiet --pdf --svg --figures-png --out c p/NOBASIN.DAT 2>stderr || status=$?
 [ "$status" -eq 0 ] || fail "the project without routing: status $status: $(cat stderr)"
 text=$(pdftotext c/NOBASIN.pdf - 2>/dev/null || true)
 contains "$text" "Figure 1. Modified rational method" || fail "without routing: no modified rational figure"
 contains "$text" "hydrographs" && fail "without routing: a hydrograph figure"
 contains "$text" "routing skipped" || fail "without routing: the summary does not say the routing was skipped"
 [ -f c/NOBASIN-rational.svg ] && [ ! -f c/NOBASIN-hydrographs.svg ] || fail "without routing: wrong SVG files: $(ls c)"
+[ -f c/NOBASIN-figure-rational.png ] && [ ! -f c/NOBASIN-figure-hydrographs.png ] ||
+  fail "without routing: wrong PNG figures: $(ls c)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "pdf report: all cases passed"

@@ -226,7 +226,7 @@ TEST_F(RunoffTablesTest, AcceptWithEveryAreaClearedDividesByZeroAndBringsTheTabl
   EXPECT_TRUE(shows_title(table, pre_title)) << dump(table);
   EXPECT_EQ(marker_row(table), 10);
   EXPECT_EQ(text_at(table, 10, 4, 59), padded("Grass") + " " + std::string(9, ' ') + "    " + "   .3");
-  EXPECT_EQ(ctx.shell.screen_id, 0);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::RunoffTables);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(FlowsFailureTest, AMissingCurveFileIsNamedAndTheFormComesBackAsTyped) {
   expect_form_as_typed(reopened);
   EXPECT_EQ(text_at(reopened, 18, 40, 40), padded("NOSUCH.ID"));
   EXPECT_EQ(text_at(reopened, 25, 1, 9), "  [SPACE]");
-  EXPECT_EQ(ctx.shell.screen_id, 1);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::FlowsForm);
   EXPECT_EQ(ctx.shell.report_written, 0);
 }
 
@@ -112,7 +112,7 @@ TEST_P(BadValueTest, IsReportedByTheGeneralTrapBeforeTheReportIsWritten) {
   EXPECT_EQ(text_at(box, 8, 4, 30), "                  EXISTING   D") << "the table heads are shown";
   EXPECT_EQ(read_bytes("REPORT.TXT"), "EARLIER REPORT\r\n");
   EXPECT_EQ(text_at(screen_before_key(form), 4, 4, 9), "T I M E  ") << dump(screen_before_key(form));
-  EXPECT_EQ(ctx.shell.screen_id, 1);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::FlowsForm);
   EXPECT_EQ(ctx.shell.report_written, 0);
 }
 

@@ -51,7 +51,7 @@ TEST_F(FlowsFormTest, OpeningShowsTheLabelsAndTheValuesAsStored) {
   EXPECT_EQ(value_at(screen, 20), blanks40);
   EXPECT_TRUE(colours_are(screen, 6, 40, 40, 15, 0));
   EXPECT_EQ(marker_row(screen), 6);
-  EXPECT_EQ(ctx.shell.screen_id, 1);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::FlowsForm);
 }
 
 TEST_F(FlowsFormTest, EditsAreStoredBlankFilledAndShownByTheirRowsRule) {

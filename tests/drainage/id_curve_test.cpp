@@ -185,7 +185,7 @@ TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
     const std::optional<ErrorCode> code = read(name);
     ASSERT_NE(code, std::nullopt);
     EXPECT_EQ(error, expected_error);
-    arm_file_trap(ctx, name);
+    const FileTrap trap(ctx, name);
     fake.press({space});
     report_run_time_error(ctx, *code);
     const std::string message = "E R R O R : " + std::string(name) + " appears to be corrupted!";

@@ -3,9 +3,11 @@
 # tmux and computed form by form (flows, inflow hydrograph, routing), and run
 # by kovril-batch in another folder. The report file must match line for line
 # but for its DATE and TIME lines, which stay at the same places, and the
-# inflow hydrograph file byte for byte.
+# inflow hydrograph file byte for byte. A project whose saved time of
+# concentration and release differ from what its peak flows give has them
+# typed again on the inflow hydrograph form, as kovril-batch keeps them.
 #
-# Usage: batch_journey.sh TMUX KOVRIL KOVRIL_BATCH EXAMPLES
+# Usage: batch_journey.sh TMUX KOVRIL KOVRIL_BATCH EXAMPLES COMMERCIAL
 set -eu
 
 abs() { case $1 in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
@@ -13,6 +15,7 @@ tmux_program=$1
 program=$(abs "$2")
 batch=$(abs "$3")
 examples=$(abs "$4")
+commercial=$(abs "$5")
 socket="kovril-batch-journey-$$"
 session=journey
 timeout_tenths=100
@@ -53,17 +56,28 @@ compute() {
   wait_for "$menu_bar"
 }
 
+# retype TEXT: the marked field of a form edited to TEXT (its old text
+# deleted first), the marker moving on to the next field.
+retype() {
+  keys Enter Home
+  i=0
+  while [ "$i" -lt 40 ]; do keys DC; i=$((i + 1)); done
+  keys -l "$1"
+  keys Enter
+}
+
 # The report with its DATE and TIME lines cut to the word, so that those
 # lines must still be there, at the same places, whatever their time.
 undated() { sed -e 's/^\(DATE:\|TIME:\).*/\1/' "$1"; }
 
-# journey PROJECT REPORT HYDROGRAPH
+# journey PROJECT REPORT HYDROGRAPH [TC RELEASE]: with TC and RELEASE, typed
+# on the inflow hydrograph form after the peak flows have set theirs.
 journey() {
-  project=$1 report=$2 hydrograph=$3
+  project=$1 report=$2 hydrograph=$3 saved_tc=${4:-} saved_release=${5:-}
   folder=$work/${project%.*}
   mkdir -p "$folder/A" "$folder/B"
-  cp "$examples"/* "$folder/A"
-  cp "$examples"/* "$folder/B"
+  cp "$examples"/* "$commercial"/* "$folder/A"
+  cp "$examples"/* "$commercial"/* "$folder/B"
   status_file=$folder/status
 
   # The program in folder A; a shell in the pane takes its exit status.
@@ -85,17 +99,28 @@ journey() {
     fail "$project: the menu is not back on its first item after L"
 
   compute "►  Time of Concentration/Flows" "T I M E   O F   C O N C E N T R A T I O N / F L O W S"
-  compute "► Inflow Hydrograph Input/Files" "I N F L O W   H Y D R O G R A P H   F I L E S / I N P U T"
+  if [ -n "$saved_tc" ]; then
+    keys Down
+    wait_for "► Inflow Hydrograph Input/Files"
+    keys Enter
+    wait_for "I N F L O W   H Y D R O G R A P H   F I L E S / I N P U T"
+    keys Down Down Down Down
+    wait_for "►Time of concentration (min):"
+    retype "$saved_tc"
+    wait_for "►Maximum release rate (cfs):"
+    retype "$saved_release"
+    wait_for "Maximum release rate (cfs):         $saved_release "
+    keys Space
+    wait_for "Press any key to continue..."
+    keys x
+    wait_for "$menu_bar"
+  else
+    compute "► Inflow Hydrograph Input/Files" "I N F L O W   H Y D R O G R A P H   F I L E S / I N P U T"
+  fi
   compute "► Detention Basin Files/Options" "D E T E N T I O N   B A S I N   F I L E S / O P T I O N S"
 
   keys Escape
-  tries=0
-  until [ -s "$status_file" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le "$timeout_tenths" ] || fail "$project: the program did not end after ESC"
-    sleep 0.1
-  done
-  [ "$(cat "$status_file")" = 0 ] || fail "$project: the program ended with status $(cat "$status_file")"
+  wait_for_exit "$status_file" "$project: "
   tm kill-server >/dev/null 2>&1 || true
 
   # The journey really ran: the report holds the three computations.
@@ -119,5 +144,6 @@ $(diff "$folder/A.undated" "$folder/B.undated" | head -20)"
 
 journey SITE.DAT REPORT.TXT INFLOW.HYD
 journey TWO.DAT TWO.TXT TWO.HYD
+journey C12.DAT C12.TXT C12.HYD 11.0 8.38
 
 echo "batch journey passed"

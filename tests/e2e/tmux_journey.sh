@@ -73,14 +73,7 @@ wait_for "►  Time of Concentration/Flows"
 expect_menu 2
 
 tm send-keys -t "$session" Escape
-tries=0
-until [ -s "$status_file" ]; do
-  tries=$((tries + 1))
-  [ "$tries" -le "$timeout_tenths" ] || fail "the program did not end after ESC"
-  sleep 0.1
-done
-status=$(cat "$status_file")
-[ "$status" = 0 ] || fail "the program ended with status $status"
+wait_for_exit "$status_file"
 
 wait_for "K O V R I L  v1.01 ■ "
 row 1 | grep -q '^K O V R I L  v1\.01 ■ ' || fail "row 1 of the exit screen"

@@ -1,6 +1,6 @@
 # What the tmux journeys share, sourced after they set tmux_program, socket,
 # session and timeout_tenths: a server of their own, the failure that shows
-# the pane, and the wait for a text on it.
+# the pane, the wait for a text on it and the wait for the program's end.
 
 # A server of our own, with no user configuration, forced to UTF-8.
 tm() { "$tmux_program" -u -L "$socket" -f /dev/null "$@"; }
@@ -20,4 +20,17 @@ wait_for() {
     [ "$tries" -le "$timeout_tenths" ] || fail "timed out waiting for: $1"
     sleep 0.1
   done
+}
+
+# Waits until the shell in the pane has written the program's exit status
+# to the file $1, and fails unless it is 0. $2, when given, starts each
+# message (which project, say).
+wait_for_exit() {
+  tries=0
+  until [ -s "$1" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$timeout_tenths" ] || fail "${2:-}the program did not end after ESC"
+    sleep 0.1
+  done
+  [ "$(cat "$1")" = 0 ] || fail "${2:-}the program ended with status $(cat "$1")"
 }

@@ -41,7 +41,7 @@ TEST_F(GraphMenuTest, ShowsTheFourGraphsWithTheFirstHighlighted) {
   for (int row = 12; row <= 14; ++row) EXPECT_TRUE(colours_are(menu, row, 28, 25, 7, 0)) << row;
   EXPECT_EQ(menu.row_text(25), "  [ENTER]=Select \xFE [\x18\x19]=Up/Down \xFE [ESC]=Exit" + std::string(36, ' '));
   for (int row : {10, 15}) EXPECT_EQ(text_at(menu, row, 2, 78), std::string(78, ' ')) << row;
-  EXPECT_EQ(ctx.shell.screen_id, screen::graph_menu);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::GraphMenu);
   // ESC in the graph menu, then the main menu with item 5 highlighted.
   EXPECT_EQ(highlighted_item(screen_before_key(first_graph_wait + 1)), 5);
 }

@@ -39,7 +39,7 @@ IndexedImage image_of(const GraphicsScreen& screen) {
 }
 
 void PlotTest::plot(int item, float display, const RoutingResults& results) {
-  ctx.shell.menu_choice = static_cast<float>(item);
+  ctx.shell.menu_choice = item;
   ctx.inputs.graphics_display = display;
   fake.press({space});
   draw_graph(ctx, results);

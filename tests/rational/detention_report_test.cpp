@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/file_trap.h"
+#include "report/report_screen.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -39,7 +39,7 @@ TEST_F(InflowFormTest, OpeningShowsNoneOnlyForBlankTexts) {
   run();
 
   const Console& s = screen_before_key(form);
-  EXPECT_EQ(ctx.shell.screen_id, 2);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::InflowHydrographForm);
   EXPECT_EQ(text_at(s, 6, 4, 57), "I N F L O W   H Y D R O G R A P H   F I L E S / I N P U T") << dump(s);
   EXPECT_TRUE(colours_are(s, 6, 4, 57, 15, 0));
   const std::string values[] = {"Pond 7", std::string(none_value), std::string(none_value), "INFLOW.HYD", "0", "abc", " 12.3", std::string(none_value)};
@@ -143,7 +143,11 @@ TEST_F(InflowFormTest, AcceptWithoutBothNamesStaysSilentlyButTrimsThem) {
     for (int row = 1; row <= Console::rows; ++row)
       EXPECT_TRUE(same_row(before, after, row)) << "row " << row << "\n" << dump(after);
     EXPECT_EQ(after.at(10, 3).ch, 0x10);
-    EXPECT_EQ(p.ctx.ui.nav_row, 10);
+    for (int row = 8; row <= 15; ++row) {  // the navigator stays on row 10 until ESC
+      if (row != 10) {
+        EXPECT_EQ(after.at(row, 3).ch, ' ') << "row " << row;
+      }
+    }
     EXPECT_EQ(p.ctx.inputs.id_curve_file(1), c.curve_stored);
     EXPECT_EQ(p.ctx.inputs.hydrograph_file, c.hydrograph_stored);
     EXPECT_EQ(p.ctx.inputs.report_file, "  REPORT.TXT  ");

@@ -134,7 +134,7 @@ TEST_F(RationalRunTest, JourneyAfterAnEarlierReport) {
   EXPECT_EQ(read_bytes("INFLOW.HYD"), journey_hydrograph);
 
   EXPECT_EQ(highlighted_item(last_wait()), 3) << dump(last_wait());
-  EXPECT_EQ(ctx.shell.screen_id, 2);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::InflowHydrographForm);
 }
 
 TEST_F(RationalRunTest, TheHydrographFileWaitsForTheKey) {
@@ -243,7 +243,7 @@ class RationalFailureTest : public RationalRunTest {
   }
   static void expect_form_again(const Context& c, const Console& s) {
     EXPECT_EQ(text_at(s, 6, 4, 57), "I N F L O W   H Y D R O G R A P H   F I L E S / I N P U T") << dump(s);
-    EXPECT_EQ(c.shell.screen_id, 2);
+    EXPECT_EQ(c.shell.screen_id, ScreenId::InflowHydrographForm);
   }
 };
 

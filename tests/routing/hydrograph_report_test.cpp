@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/file_trap.h"
+#include "report/report_screen.h"
 
 #include "routing/basin_test_support.h"
 #include "support/fake_platform.h"

@@ -5,7 +5,9 @@
 // tables out of order, equal neighbouring keys (division by zero on the step
 // that lands between them) and outflows that overflow: both must hand on the
 // same records and table lines, stop with the same error after the same
-// records, and leave the same results and report file.
+// records, and leave the same report file. The plain loop does the step
+// arithmetic only; the results the run keeps are checked against the records
+// it handed on, by the rules of the largest values stated over the whole run.
 
 #include <gtest/gtest.h>
 
@@ -44,24 +46,15 @@ float plain_interpolate(const PointArray& keys, const PointArray& values, int co
 
 bool plain_whole_minute_step(float t) { return std::floor(double(t)) == std::floor(100 * double(t)) / 100; }
 
-void plain_store(std::vector<float>& values, int k, float value) {
-  const auto index = static_cast<std::size_t>(k);
-  if (values.size() <= index) values.resize(index + 1, 0.0f);
-  values[index] = value;
-}
-
 void plain_route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record) {
   const Hydrograph& h = state.hydrograph;
   const StageStorageCurve& storage = state.stage_storage;
   const StageDischargeCurve& discharge = state.stage_discharge;
-  RoutingResults& results = state.results;
   const float dt = time_step;
   float previous_clock = h.start_time;
   float previous_inflow = 0;
   float volume = 0;
-  float max_volume = 0, max_inflow = 0, max_outflow = 0;
   float minute_counter = single(double(printout_interval) - 1);
-  results.count = 0;
   float t = previous_clock;
   while (t < h.end_time) {
     t = single(double(previous_clock) + dt);
@@ -81,24 +74,6 @@ void plain_route(RoutingState& state, float printout_interval, const std::functi
       minute_counter = single(double(minute_counter) + 1);
       if (minute_counter == printout_interval) {
         minute_counter = 0;
-        const int k = ++results.count;
-        if (volume >= max_volume) {
-          max_volume = volume;
-          results.max_volume_index = k;
-        }
-        if (inflow > max_inflow) {
-          max_inflow = inflow;
-          results.max_inflow_index = k;
-        }
-        if (outflow > max_outflow) {
-          max_outflow = outflow;
-          results.max_outflow_index = k;
-        }
-        plain_store(results.time, k, t);
-        plain_store(results.inflow, k, inflow);
-        plain_store(results.stage, k, stage);
-        plain_store(results.outflow, k, outflow);
-        plain_store(results.volume, k, volume);
         on_record(RoutingRecord{t, inflow, stage, outflow, volume});
       }
     }
@@ -229,7 +204,7 @@ class KeptRecords final : public RoutingSink {
 struct Target {
   ProjectInputs inputs;
   FixedClock clock{DateTime{2026, 12, 21, 14, 5, 9}};
-  float report_written = 0;
+  bool report_written = false;
   ReportTarget for_file(const char* name) { return ReportTarget{name, inputs, clock, report_written}; }
 };
 
@@ -249,6 +224,31 @@ Outcome new_run(float printout_interval, Target& target) {
   return out;
 }
 
+// Where the largest `field` of the run stands, from 1; 0 when there is none.
+// Volumes: the last of equal largest ones, 0 itself counting. Inflows and
+// outflows: the first of equal largest ones above 0.
+enum class Ties { Last, First };
+int index_of_largest(const std::vector<RoutingRecord>& records, float RoutingRecord::*field, Ties ties) {
+  float largest = 0;
+  for (const RoutingRecord& r : records) largest = std::max(largest, r.*field);
+  if (ties == Ties::First && largest == 0) return 0;
+  int found = 0;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    if (records[k].*field != largest) continue;
+    found = static_cast<int>(k + 1);
+    if (ties == Ties::First) break;
+  }
+  return found;
+}
+
+// The largest volume of the run, the last of equal ones, not below 0; 0 at
+// time 0 when every volume is below 0.
+RoutingMaximum largest_volume(const std::vector<RoutingRecord>& records) {
+  const int k = index_of_largest(records, &RoutingRecord::volume, Ties::Last);
+  if (k == 0) return RoutingMaximum{0, 0};
+  return RoutingMaximum{records[static_cast<std::size_t>(k - 1)].volume, records[static_cast<std::size_t>(k - 1)].time};
+}
+
 Outcome plain_run(float printout_interval, Target& target) {
   Outcome out;
   RoutingState state;
@@ -263,12 +263,11 @@ Outcome plain_run(float printout_interval, Target& target) {
       out.records.push_back(record);
       out.lines.push_back(hydrograph_table_line(record));
     });
-    const RoutingMaximum maximum = routing_maximum(state.results);
+    const RoutingMaximum maximum = largest_volume(out.records);
     report.finish(maximum.volume, maximum.time);
   } catch (const RunTimeError& e) {
     out.error = e.number();
   }
-  out.results = state.results;
   out.report = read_bytes("PLAIN.TXT");
   return out;
 }
@@ -305,13 +304,20 @@ TEST(RouteEquivalence, GeneratedBasinsRouteAsThePlainStepLoopDoes) {
     ASSERT_EQ(fresh.records.size(), plain.records.size());
     EXPECT_TRUE(same_bits(fields(fresh.records), fields(plain.records)));
     EXPECT_EQ(fresh.lines, plain.lines);
-    EXPECT_EQ(fresh.results.count, plain.results.count);
-    EXPECT_EQ(fresh.results.max_volume_index, plain.results.max_volume_index);
-    EXPECT_EQ(fresh.results.max_inflow_index, plain.results.max_inflow_index);
-    EXPECT_EQ(fresh.results.max_outflow_index, plain.results.max_outflow_index);
+    // What the run kept: the records it handed on at 1..count, after the 0
+    // of index 0, and the indices of the largest values among them.
+    EXPECT_EQ(fresh.results.count, static_cast<int>(plain.records.size()));
+    std::vector<RoutingRecord> kept;
+    for (std::size_t k = 1; k < fresh.results.time.size(); ++k)
+      kept.push_back({fresh.results.time[k], fresh.results.inflow[k], fresh.results.stage[k], fresh.results.outflow[k],
+                      fresh.results.volume[k]});
+    EXPECT_TRUE(same_bits(fields(kept), fields(plain.records)));
     for (const auto column : {&RoutingResults::time, &RoutingResults::inflow, &RoutingResults::stage,
                               &RoutingResults::outflow, &RoutingResults::volume})
-      EXPECT_TRUE(same_bits(fresh.results.*column, plain.results.*column));
+      EXPECT_EQ((fresh.results.*column).front(), 0.0f);
+    EXPECT_EQ(fresh.results.max_volume_index, index_of_largest(plain.records, &RoutingRecord::volume, Ties::Last));
+    EXPECT_EQ(fresh.results.max_inflow_index, index_of_largest(plain.records, &RoutingRecord::inflow, Ties::First));
+    EXPECT_EQ(fresh.results.max_outflow_index, index_of_largest(plain.records, &RoutingRecord::outflow, Ties::First));
     EXPECT_EQ(fresh.report, plain.report);
 
     if (!plain.error) ++completed;

@@ -223,6 +223,65 @@ TEST(RouteTest, IndicesKeepEarlierValuesWhenNoRecordQualifies) {
   }
 }
 
+// Two runs on one state, worked by hand. The basin lets out 0.5 cfs at any
+// stage, 0.3 cu ft a step; the stage is that of the volume before the step's
+// outflow left, at 1 ft per 1000 cu ft. The first storm rises to 6 cfs at
+// 1 minute and is over at 2: 180 cu ft in by minute 1, 360 by minute 2, and
+// the clock is cut to the end time on step 401. The second, shorter run
+// (3 cfs for 2 minutes, 201 steps) overwrites records 1 to 3 only.
+TEST(RouteTest, AHandWorkedRunAndTheStaleRecordsAShorterRunLeaves) {
+  struct Expected {
+    float time, inflow, stage, outflow, volume;
+  };
+  const auto expect_records = [](const RoutingResults& results, int from, const std::vector<Expected>& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const auto k = static_cast<std::size_t>(from) + i;
+      SCOPED_TRACE("record " + std::to_string(k));
+      const Expected& e = records[i];
+      EXPECT_NEAR(results.time[k], e.time, 1e-4);
+      EXPECT_NEAR(results.inflow[k], e.inflow, 1e-4);
+      EXPECT_NEAR(results.stage[k], e.stage, 1e-5);
+      EXPECT_EQ(results.outflow[k], e.outflow);
+      EXPECT_NEAR(results.volume[k], e.volume, 0.01);
+    }
+  };
+  const Points half_cfs = {{0, 0.5f}, {10, 0.5f}};
+  RoutingState state = state_of({{0, 0}, {1, 6}, {2, 0}, {4, 0}}, linear_storage, half_cfs);
+  ASSERT_EQ(run(state, 1).size(), 5u);
+  const std::vector<Expected> first = {
+      {0.01f, 0.06f, 0.000018f, 0.5f, 0.018f - 0.3f},           // (0 + 0.06) / 2 cfs over 0.6 s
+      {1.01f, 5.94f, 0.153582f, 0.5f, 183.582f - 30.3f},  // 180 + 3.582 in, 101 steps out
+      {2.01f, 0, 0.3f, 0.5f, 360 - 60.3f},
+      {3.01f, 0, 0.27f, 0.5f, 360 - 90.3f},
+      {4, 0, 0.24f, 0.5f, 360 - 120.3f},  // the cut step lets out a whole step's 0.3 cu ft
+  };
+  EXPECT_EQ(state.results.count, 5);
+  expect_records(state.results, 1, first);
+  EXPECT_EQ(state.results.max_volume_index, 3);
+  EXPECT_EQ(state.results.max_inflow_index, 2);
+  EXPECT_EQ(state.results.max_outflow_index, 1) << "the first of equal outflows";
+  EXPECT_NEAR(routing_maximum(state.results).volume, 299.7, 0.01);
+  EXPECT_NEAR(routing_maximum(state.results).time, 2.01, 1e-4);
+
+  state.hydrograph = hydrograph_of({{0, 3}, {2, 3}});
+  ASSERT_EQ(run(state, 1).size(), 3u);
+  EXPECT_EQ(state.results.count, 3);
+  expect_records(state.results, 1,
+                 {
+                     {0.01f, 3, 0.0009f, 0.5f, 0.6f},       // 0.9 in on the first step
+                     {1.01f, 3, 0.1509f, 0.5f, 150.6f},     // then 1.8 in, 0.3 out a step
+                     {2, 3, 0.3009f, 0.5f, 300.6f},
+                 });
+  // Past the count the first run's records stay, for the graphs.
+  ASSERT_EQ(state.results.volume.size(), 6u);
+  expect_records(state.results, 4, {first[3], first[4]});
+  EXPECT_EQ(state.results.max_volume_index, 3);
+  EXPECT_EQ(state.results.max_inflow_index, 1) << "the first of equal inflows";
+  EXPECT_EQ(state.results.max_outflow_index, 1);
+  EXPECT_NEAR(routing_maximum(state.results).volume, 300.6, 0.01);
+  EXPECT_EQ(routing_maximum(state.results).time, 2.0f);
+}
+
 TEST(RouteTest, ARunWithoutStepsRecordsNothing) {
   RoutingState state = state_of({{5, 1}, {5, 1}}, linear_storage, no_outlet);
   state.results.count = 5;

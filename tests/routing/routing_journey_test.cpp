@@ -87,7 +87,7 @@ TEST_F(RoutingJourneyTest, FromTheInflowHydrographToTheRoutingReport) {
 
   // The form as it opens: the hydrograph the computation wrote is named.
   const Console& f = screen_before_key(form);
-  EXPECT_EQ(ctx.shell.screen_id, screen::detention_basin_form);
+  EXPECT_EQ(ctx.shell.screen_id, ScreenId::DetentionBasinForm);
   const std::string heading = "D E T E N T I O N   B A S I N   F I L E S / O P T I O N S";
   EXPECT_EQ(text_at(f, 6, 4, static_cast<int>(heading.size())), heading) << dump(f);
   EXPECT_TRUE(colours_are(f, 6, 4, static_cast<int>(heading.size()), 15, 0));

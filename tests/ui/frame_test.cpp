@@ -109,7 +109,7 @@ TEST_F(FrameTest, OnlyTheFormKeyBarArmsTheGeneralTrap) {
 TEST_F(FrameTest, PressAnyKeyTakesOneKeyOfAnyKind) {
   console.set_scroll_region(3, 23);
   fake.press({test::up, test::enter});
-  press_any_key(ctx);
+  press_any_key(ctx.console(), ctx.keyboard());
   EXPECT_EQ(fake.keyboard.remaining(), 1u);  // the arrow was taken, ENTER is left
   EXPECT_EQ(console.row_text(25), "  Press any key to continue..." + std::string(50, ' '));
   EXPECT_TRUE(colours_are(console, 25, 1, 80, 0, 6));

@@ -7,6 +7,7 @@
 #include "platform/run_time_error.h"
 #include "support/fake_platform.h"
 #include "ui/edit_state.h"
+#include "ui/form_field.h"
 
 namespace kovril {
 namespace {
@@ -114,15 +115,14 @@ TEST(LineEditorTest, KeyLoop) {
   for (const Case& c : key_loop_cases()) {
     SCOPED_TRACE(c.name);
     FakePlatform fake;
-    Context ctx(fake.platform);
-    ctx.ui.edit_mode = c.mode;
     for (Key k : c.keys) fake.keyboard.push(k);
     fake.console.color(0, 3);
     fake.console.locate(9, 26);
     std::string text = c.text;
-    edit_line(ctx, 26, 1, static_cast<std::int16_t>(c.width), text);
-    EXPECT_EQ(ctx.ui.edit_buffer, c.buffer);
-    EXPECT_EQ(ctx.ui.nav_outcome, c.outcome);
+    const EditResult edit =
+        edit_line(fake.console, fake.keyboard, c.mode, 26, 1, static_cast<std::int16_t>(c.width), text);
+    EXPECT_EQ(edit.text, c.buffer);
+    EXPECT_EQ(edit.kept, c.outcome == 1);
     EXPECT_EQ(fake.keyboard.remaining(), 0u);
     EXPECT_EQ(text, c.text + std::string(static_cast<std::size_t>(c.width) - c.text.size(), ' '));
     EXPECT_FALSE(fake.console.cursor_visible());
@@ -159,16 +159,9 @@ class CursorProbe final : public Keyboard {
 TEST(LineEditorTest, CursorShowsTheTypingModeWhileWaiting) {
   Console console;
   CursorProbe probe(console, {ch('a'), ins, ch('b'), right, right, right, ins, enter});
-  RecordingSpeaker speaker;
-  FixedClock clock({});
-  GraphicsScreen graphics;
-  CountingDisplay display;
-  RecordingPrinter printer;
-  Platform platform{console, graphics, probe, speaker, display, printer, clock};
-  Context ctx(platform);
   console.locate(12, 40);
   std::string text = "xyz";
-  edit_line(ctx, 40, 1, 4, text);
+  const EditResult edit = edit_line(console, probe, EditMode::Overwrite, 40, 1, 4, text);
   ASSERT_EQ(probe.seen.size(), 8u);
   const int columns[] = {40, 41, 41, 42, 43, 44, 44, 44};
   const CursorShape shapes[] = {CursorShape::Overwrite, CursorShape::Overwrite, CursorShape::Insert,
@@ -181,9 +174,9 @@ TEST(LineEditorTest, CursorShowsTheTypingModeWhileWaiting) {
     EXPECT_EQ(probe.seen[i].column, columns[i]);
     EXPECT_EQ(probe.seen[i].shape, shapes[i]);
   }
-  EXPECT_EQ(ctx.ui.edit_buffer, "abyz");
+  EXPECT_EQ(edit.text, "abyz");
   EXPECT_FALSE(console.cursor_visible());
-  EXPECT_EQ(ctx.ui.edit_mode, EditMode::Overwrite);
+  EXPECT_EQ(edit.mode, EditMode::Overwrite);
 }
 
 TEST(LineEditorTest, TypingModeCarriesOverToTheNextEdit) {
@@ -191,19 +184,17 @@ TEST(LineEditorTest, TypingModeCarriesOverToTheNextEdit) {
   Context ctx(fake.platform);
   fake.press({ins, enter, ch('X'), enter});
   std::string first = "one";
-  edit_line(ctx, 40, 1, 5, first);
-  EXPECT_EQ(ctx.ui.edit_mode, EditMode::Insert);
+  edit_text(ctx, 40, 5, first);
+  EXPECT_EQ(ctx.edit_mode, EditMode::Insert);
   std::string second = "two";
-  edit_line(ctx, 40, 1, 5, second);
-  EXPECT_EQ(ctx.ui.edit_buffer, "Xtwo ");
+  EXPECT_EQ(edit_text(ctx, 40, 5, second).text, "Xtwo ");
 }
 
 TEST(LineEditorTest, TextLongerThanTheWidthIsAnInvalidArgument) {
   FakePlatform fake;
-  Context ctx(fake.platform);
   std::string text = "toolong";
   try {
-    edit_line(ctx, 40, 1, 5, text);
+    edit_line(fake.console, fake.keyboard, EditMode::Overwrite, 40, 1, 5, text);
     FAIL() << "no error raised";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), ErrorCode::InvalidArgument);

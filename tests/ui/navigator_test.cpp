@@ -35,12 +35,11 @@ TEST(NavigatorTest, MovesTheMarkerAndReturnsOnActionKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform fake;
-    Context ctx(fake.platform);
     for (Key k : c.keys) fake.keyboard.push(k);
-    ctx.ui.nav_row = static_cast<std::int16_t>(c.start_row);
-    navigate_fields(ctx, 3, static_cast<std::int16_t>(c.top), static_cast<std::int16_t>(c.bottom), 15, 0);
-    EXPECT_EQ(ctx.ui.nav_row, c.row);
-    EXPECT_EQ(ctx.ui.outcome(), c.outcome);
+    const NavResult nav = navigate_fields(fake.console, fake.keyboard, static_cast<std::int16_t>(c.start_row), 3,
+                                          static_cast<std::int16_t>(c.top), static_cast<std::int16_t>(c.bottom), 15, 0);
+    EXPECT_EQ(nav.row, c.row);
+    EXPECT_EQ(nav.outcome, c.outcome);
     EXPECT_EQ(fake.keyboard.remaining(), 0u);
     for (int row = 1; row <= 25; ++row) {
       const Cell& cell = fake.console.at(row, 3);

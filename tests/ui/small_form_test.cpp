@@ -4,6 +4,7 @@
 
 #include "project/project_inputs.h"
 #include "support/fake_platform.h"
+#include "ui/form_field.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/navigator.h"
@@ -18,22 +19,21 @@ struct SmallForm {
   std::string fields[3];
   std::vector<Console> while_editing;
 
-  void run(Context& ctx) {
+  NavResult run(Context& ctx) {
     Console& console = ctx.console();
     for (int i = 0; i < 3; ++i) write_at(console, 6 + i, 40, fields[i], colour::white, colour::black);
-    ctx.ui.nav_row = 6;
+    std::int16_t nav_row = 6;
     for (;;) {
-      navigate_fields(ctx, 3, 6, 8, colour::white, colour::black);
-      if (ctx.ui.outcome() != NavOutcome::Edit) return;
-      const int row = ctx.ui.nav_row;
+      const NavResult nav = navigate_fields(console, ctx.keyboard(), nav_row, 3, 6, 8, colour::white, colour::black);
+      if (nav.outcome != NavOutcome::Edit) return nav;
+      const int row = nav.row;
       std::string& field = fields[row - 6];
       console.color(colour::black, colour::cyan);
       console.locate(row, 40);
-      edit_line(ctx, 40, 1, 40, field);
-      field = upper_case(ctx.ui.edit_buffer);
+      field = upper_case(edit_text(ctx, 40, 40, field).text);
       write_at(console, row, 40, field, colour::white, colour::black);
       write_at(console, row, 3, " ", colour::white, colour::black);
-      ++ctx.ui.nav_row;
+      nav_row = static_cast<std::int16_t>(row + 1);
     }
   }
 };
@@ -47,12 +47,12 @@ TEST(SmallFormTest, EditsMoveTheMarkerOnAndStoreTheBuffer) {
   fake.press({enter, enter});  // row 8, ESC in the editor keeps its text
   fake.type("zz");
   fake.press({esc, enter, esc, space});  // row 8 again: the marker stays on the last field
-  form.run(ctx);
+  const NavResult last = form.run(ctx);
   EXPECT_EQ(form.fields[0], "one");
   EXPECT_EQ(form.fields[1], "ABC" + std::string(37, ' '));
   EXPECT_EQ(form.fields[2], "THREE" + std::string(35, ' '));
-  EXPECT_EQ(ctx.ui.outcome(), NavOutcome::Accept);
-  EXPECT_EQ(ctx.ui.nav_row, 8);
+  EXPECT_EQ(last.outcome, NavOutcome::Accept);
+  EXPECT_EQ(last.row, 8);
   EXPECT_EQ(fake.console.at(8, 3).ch, 0x10);
   EXPECT_EQ(fake.console.at(7, 3).ch, ' ');
   EXPECT_EQ(text_at(fake.console, 7, 40, 3), "ABC");

@@ -55,6 +55,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
   std::vector<std::string> summary;
   try {
     const PondDescription pond = read_pond_description(description, [&](const std::string& name) { return places.input(name); });
+    for (const std::string& warning : pond.warnings) std::fprintf(err, "kovril-batch: warning: %s\n", warning.c_str());
     const BasinTable table = basin_table(pond);
     const std::vector<NamedOutput> named = outputs(places, pond, table, options.png);
     check_apart(pond, named);

@@ -10,6 +10,7 @@
 
 #include "batch/pond/basin_stages.h"
 #include "batch/pond/contour_csv.h"
+#include "batch/pond/table_headers.h"
 #include "platform/files.h"
 
 namespace kovril {
@@ -57,6 +58,11 @@ class Keys {
     throw PondError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
   }
 
+  // A warning about the key, told as a failure is.
+  std::string told(std::string_view key, const std::string& reason) const {
+    return message_of(file_, line_of_key(key), name(key), reason);
+  }
+
   // Refuses a key that is not one of `known`.
   void allow(std::initializer_list<std::string_view> known, const std::string& whose) const {
     for (const auto& [key, node] : table_) {
@@ -68,6 +74,11 @@ class Keys {
   }
 
   const toml::node* node(std::string_view key) const { return table_.get(key); }
+
+  int line_of_key(std::string_view key) const {
+    const toml::node* n = node(key);
+    return n ? line_of(*n) : missing_line_;
+  }
 
   std::optional<double> number(std::string_view key) const {
     const toml::node* n = node(key);
@@ -296,9 +307,28 @@ constexpr OutletKind outlet_kinds[] = {{"orifice", read_orifice},
                                        {"riser", read_riser},
                                        {"spillway", read_spillway}};
 
-std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, const PondStorage& storage) {
+// Sizes a designer would question: a diameter in inches or a length with a
+// digit too many read as feet still builds a pond, one that passes far more.
+void suspect_sizes(const Keys& keys, const OutletDevice& device, std::vector<std::string>& warnings) {
+  const auto inches = [](double ft) { return number_for_message(std::round(ft / 12 * 1000) / 1000); };
+  const auto diameter = [&](double d) {
+    if (d > 10)
+      warnings.push_back(keys.told("diameter", number_for_message(d) + " ft is above 10 ft: was " + number_for_message(d) +
+                                                   " in (" + inches(d) + " ft) meant?"));
+  };
+  if (const auto* orifice = std::get_if<Orifice>(&device)) diameter(orifice->diameter);
+  if (const auto* riser = std::get_if<Riser>(&device)) diameter(riser->diameter);
+  if (const auto* weir = std::get_if<SharpCrestedWeir>(&device); weir && weir->length > 200)
+    warnings.push_back(keys.told("length", number_for_message(weir->length) + " ft is longer than 200 ft: was " +
+                                               number_for_message(weir->length) + " in (" + inches(weir->length) +
+                                               " ft) meant, or is it a typo?"));
+}
+
+std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, const PondStorage& storage,
+                                 std::vector<std::string>& warnings) {
   const toml::node* n = root.node("outlet");
   if (!n) root.fail(nullptr, "outlet", "missing: at least one [[outlet]]");
+  if (n->is_table()) throw PondError(file, line_of(*n), "", outlet_array_reason);
   const toml::array* array = n->as_array();
   if (!array || array->empty() || !array->is_array_of_tables())
     root.fail(n, "outlet", "[[outlet]] tables are expected");
@@ -317,6 +347,7 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
                        ": orifice, weir, v-notch, riser or spillway");
     const Keys keys(table, file, "outlet " + number + " (" + type + "), ");
     Outlet outlet{keys.text("name").value_or(type + " " + number), kind->read(keys, storage)};
+    suspect_sizes(keys, outlet.device, warnings);
     if (!names.insert(outlet.name).second)
       keys.fail(keys.node("name"), "name", "\"" + outlet.name + "\" names an outlet before it too");
     outlets.push_back(std::move(outlet));
@@ -351,7 +382,9 @@ PondDescription read_pond_description(const std::string& path, const InputPlace&
   try {
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
-    throw PondError(path, static_cast<int>(error.source().begin.line), "", std::string(error.description()));
+    const int line = static_cast<int>(error.source().begin.line);
+    if (const std::optional<HeaderFault> fault = header_fault(text, line)) throw PondError(path, fault->line, "", fault->reason);
+    throw PondError(path, line, "", std::string(error.description()));
   }
   const Keys keys(root, path, "");
   keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");
@@ -369,7 +402,7 @@ PondDescription read_pond_description(const std::string& path, const InputPlace&
     check_stage_decimals(keys, "step", *pond.step, "the step");
   }
   pond.storage = read_storage(keys, path, input_place, pond.read);
-  pond.outlets = read_outlets(keys, path, pond.storage);
+  pond.outlets = read_outlets(keys, path, pond.storage, pond.warnings);
   return pond;
 }
 

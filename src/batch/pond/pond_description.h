@@ -44,6 +44,10 @@ struct PondDescription {
   std::vector<Outlet> outlets;  // at least one
   std::map<std::string, int> lines;  // the line of each top-level key given
   std::vector<std::string> read;     // the files read: the description and its contours CSV file
+  // What a designer would question, told as the refusals are ("FILE: line
+  // N: KEY: REASON"): an orifice or riser diameter above 10 ft, a weir
+  // longer than 200 ft, likely typed in inches.
+  std::vector<std::string> warnings;
 
   // The line of a top-level key, 0 when it was not given.
   int line_of(const std::string& key) const;

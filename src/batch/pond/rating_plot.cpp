@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "batch/pond/pond_products.h"
 
@@ -60,12 +61,44 @@ Axis stage_axis(double bottom, double top) {
   return best;
 }
 
-// Only the printable ASCII characters of `text`, at most `width` of them.
+// Only the printable ASCII characters of `text`; one longer than `width`
+// shortened to it, "..." showing where it was cut.
 std::string printable(const std::string& text, std::size_t width) {
   std::string shown;
-  for (const char c : text)
-    if (shown.size() < width) shown += c >= ' ' && c <= '~' ? c : '?';
+  for (const char c : text) shown += c >= ' ' && c <= '~' ? c : '?';
+  if (shown.size() > width) shown = shown.substr(0, width - 3) + "...";
   return shown;
+}
+
+// The legend of the levels on one row, or on two when one does not hold it,
+// broken between entries. Names too long for two rows are shortened, the
+// longest first, down to 4 characters; outlets that still find no room are
+// left out, "..." standing for them.
+std::vector<std::string> legend_rows(const std::vector<std::string>& names, const std::vector<std::string>& levels) {
+  constexpr std::size_t width = GraphicsScreen::text_columns;
+  const auto laid_out = [&](std::size_t longest, std::size_t count, std::vector<std::string>& rows) {
+    rows = {"- - inverts and crests:"};
+    for (std::size_t k = 0; k <= count && k <= names.size(); ++k) {
+      std::string entry = "...";
+      if (k < count) {
+        entry = printable(names[k], longest) + " " + levels[k] + (k + 1 < names.size() ? "," : "");
+      } else if (count == names.size()) {
+        break;
+      }
+      if (rows.back().size() + 1 + entry.size() <= width) rows.back() += " " + entry;
+      else if (rows.size() < 2 && entry.size() <= width) rows.push_back(entry);
+      else return false;
+    }
+    return true;
+  };
+  std::size_t longest = 0;
+  for (const std::string& name : names) longest = std::max(longest, name.size());
+  std::vector<std::string> rows;
+  for (std::size_t shortest = longest; shortest >= 4; --shortest)
+    if (laid_out(shortest, names.size(), rows)) return rows;
+  for (std::size_t count = names.size(); count-- > 0;)
+    if (laid_out(4, count, rows)) return rows;
+  return rows;
 }
 
 class RatingPlot {
@@ -155,9 +188,12 @@ class RatingPlot {
     text(row, 1 + (GraphicsScreen::text_columns - static_cast<int>(shown.size())) / 2, shown, colour);
   }
 
-  // A tick label centred under or over pixel column x.
+  // A tick label centred under or over pixel column x, or moved in as far
+  // as it must to stand whole on the screen.
   void tick_label(int row, float x, const std::string& label, int colour) {
-    text(row, static_cast<int>(std::lround(x / cell_width - static_cast<double>(label.size()) / 2)) + 1, label, colour);
+    const int centred_at = static_cast<int>(std::lround(x / cell_width - static_cast<double>(label.size()) / 2)) + 1;
+    const int last_start = GraphicsScreen::text_columns + 1 - static_cast<int>(label.size());
+    text(row, std::clamp(centred_at, 1, std::max(1, last_start)), label, colour);
   }
 
   void draw_texts() {
@@ -176,11 +212,14 @@ class RatingPlot {
     const std::string stage_title = "STAGE (ft)";
     for (std::size_t i = 0; i < stage_title.size(); ++i)
       text((top_row() + last_row - static_cast<int>(stage_title.size())) / 2 + 1 + static_cast<int>(i), 1, std::string(1, stage_title[i]), white);
-    std::string levels = "- - inverts and crests:";
-    for (const Outlet& outlet : pond_.outlets)
-      levels += " " + outlet.name + " " + level_text(table_, outlet_level(outlet.device)) + ",";
-    levels.pop_back();
-    text(25, 1, printable(levels, 80), level_colour);
+    std::vector<std::string> names, levels;
+    for (const Outlet& outlet : pond_.outlets) {
+      names.push_back(outlet.name);
+      levels.push_back(level_text(table_, outlet_level(outlet.device)));
+    }
+    const std::vector<std::string> rows = legend_rows(names, levels);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      text(GraphicsScreen::text_rows + 1 - static_cast<int>(rows.size() - k), 1, rows[k], level_colour);
   }
 
   GraphicsScreen& screen_;

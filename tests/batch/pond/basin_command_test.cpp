@@ -106,6 +106,18 @@ TEST_F(BasinCommandTest, TheFilesReadBackThroughTheBasinReadersToThePointsOfTheT
       << out_.text();
 }
 
+// A size likely typed in inches is built as given, with a warning on the
+// error stream; the status stays 0.
+TEST_F(BasinCommandTest, ASuspectSizeIsWarnedOfAndBuilt) {
+  std::string text = pond_text;
+  text.replace(text.find("length = 4.0"), 12, "length = 240");
+  EXPECT_EQ(build(text, {"", false}), 0) << err_.text();
+  EXPECT_EQ(err_.text(),
+            "kovril-batch: warning: POND.TOML: line 13: outlet 2 (weir), length: 240 ft is longer than 200 ft: was 240 "
+            "in (20 ft) meant, or is it a typo?\n");
+  EXPECT_TRUE(fs::exists("POND.DIS"));
+}
+
 TEST_F(BasinCommandTest, ARefusedDescriptionWritesNothing) {
   struct Case {
     const char* what;

@@ -145,6 +145,23 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
        "[[outlet]]\ntype = \"spillway\"\ncrest = 1\nlength = 4\n",
        2, "storage.method", "applies to contours"},
       {"a TOML error", "step = \n" + pond_text, 1, "", ""},
+      // A table given twice: what the writer meant, at the line that is wrong.
+      {"outlets as [outlet]", with("[[outlet]]", "[outlet]") + "[outlet]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 4,
+       "", "write each outlet as [[outlet]] (an array of tables)"},
+      {"one outlet as [outlet]", with("[[outlet]]", "[outlet]"), 4, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] before [[outlet]]",
+       with("[[outlet]]", "[outlet]") + "[[outlet]]  # the second\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 4, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] after [[outlet]]", pond_text + "\n [ outlet ]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 9, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[outlet] after a text that holds one",
+       "name = \"\"\"pond\n[outlet]\n\"\"\"\n" + pond_text + "[outlet]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 11, "",
+       "write each outlet as [[outlet]] (an array of tables)"},
+      {"[storage] twice", pond_text + "[storage]\nvoids = 0.4\n", 8, "",
+       "[storage] is given a second time (first at line 1): one [storage] table holds the pond's storage"},
+      {"[storage] then [[storage]]", pond_text + "[[storage]]\nvoids = 0.4\n", 8, "",
+       "[storage] is given a second time (first at line 1): one [storage] table holds the pond's storage"},
   };
   for (const Refusal& r : refusals) {
     try {
@@ -156,6 +173,33 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
       EXPECT_EQ(error.key(), r.key) << r.what << ": " << error.what();
       EXPECT_NE(error.reason().find(r.reason), std::string::npos) << r.what << ": " << error.what();
     }
+  }
+}
+
+// Sizes a designer would question are read, and told with their line.
+TEST_F(PondDescriptionTest, SizesLikelyInInchesAreWarnedOf) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string warning;  // "" for none
+  };
+  const std::string weir = "[[outlet]]\ntype = \"weir\"\ncrest = 1\nlength = ";
+  const std::string riser = "[[outlet]]\ntype = \"riser\"\ncrest = 1\ndiameter = ";
+  const Case cases[] = {
+      {"an orifice of 12 ft", with("diameter = 0.5", "diameter = 12"),
+       "pond.toml: line 7: outlet 1 (orifice), diameter: 12 ft is above 10 ft: was 12 in (1 ft) meant?"},
+      {"an orifice of 10 ft", with("diameter = 0.5", "diameter = 10"), ""},
+      {"a riser of 18 ft", pond_text + riser + "18\n",
+       "pond.toml: line 11: outlet 2 (riser), diameter: 18 ft is above 10 ft: was 18 in (1.5 ft) meant?"},
+      {"a weir of 240 ft", pond_text + weir + "240\n",
+       "pond.toml: line 11: outlet 2 (weir), length: 240 ft is longer than 200 ft: was 240 in (20 ft) meant, or is it "
+       "a typo?"},
+      {"a weir of 200 ft", pond_text + weir + "200\n", ""},
+  };
+  for (const Case& c : cases) {
+    const PondDescription pond = read(c.text);
+    EXPECT_EQ(pond.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+        << c.what;
   }
 }
 
