@@ -52,9 +52,8 @@ Answer answer(float (*lookup)(const Table&, float), const Table& table, float x)
 // Looks up at both ends of the keys read, between them and beyond them, on
 // the table as read and on a copy with other entries beyond point n: only
 // the points read may decide the answer.
-template <typename Table>
-void look_up(const Table& table, kovril::PointArray Table::*keys, kovril::PointArray Table::*values,
-             float (*lookup)(const Table&, float)) {
+template <typename Table, typename Column>
+void look_up(const Table& table, Column Table::*keys, Column Table::*values, float (*lookup)(const Table&, float)) {
   expect(table.count >= 2 && table.count <= kovril::max_basin_points);
   const auto n = static_cast<std::size_t>(table.count);
   const float first = (table.*keys)[1], last = (table.*keys)[n];

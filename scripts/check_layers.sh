@@ -7,6 +7,8 @@
 #   - the cores (every file of report, drainage, rational, routing and
 #     graphics that is not a screen, and every file of batch) include no
 #     ui/ or app/ header and no screen header;
+#   - hydrology, a core of its own, includes only hydrology, project and
+#     platform: no ui/, app/, batch/, no other subsystem and no screen;
 #   - nothing but app includes app/.
 # Screens are the files named *_screen.*, *_form.* and *_menu.*.
 # Prints each wrong include and exits 1 when there is one.
@@ -45,6 +47,11 @@ while IFS= read -r -d '' file; do
         case "$header" in platform/*) ;; *) refuse "$where" "$header" "platform uses nothing of ours" ;; esac ;;
       project)
         case "$header" in platform/* | project/*) ;; *) refuse "$where" "$header" "project uses only platform" ;; esac ;;
+      hydrology)
+        case "$header" in
+          hydrology/* | project/* | platform/*) ;;
+          *) refuse "$where" "$header" "the hydrology core uses only project and platform" ;;
+        esac ;;
       ui)
         case "$header" in platform/* | project/* | ui/*) ;; *) refuse "$where" "$header" "ui uses only platform and project" ;; esac ;;
       report | drainage | rational | routing | graphics | batch)

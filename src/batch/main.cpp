@@ -14,13 +14,15 @@
 
 #include "batch/batch_clock.h"
 #include "batch/batch_runner.h"
+#include "batch/hydrograph_command.h"
+#include "batch/idf_command.h"
 #include "batch/pond/basin_command.h"
 
 int main(int argc, char** argv) {
   using namespace kovril;
   CLI::App app("kovril-batch: runs KOVRIL projects without the screen and writes their report, inflow\n"
                "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
-               "builds a pond's basin files.",
+               "builds a pond's basin files, NRCS runoff hydrographs and intensity/duration curve files.",
                "kovril-batch");
   const char* exit_statuses =
       "Exit status of run and check: 0 all clean; 1 a project could not run or has an error\n"
@@ -70,14 +72,38 @@ int main(int argc, char** argv) {
 
   CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
                                                 "description (TOML): its contours or trapezoid and its outlets");
-  basin->footer("Exit status: 0 the files are written; 1 the description is refused or a file cannot be\n"
-                "written; 2 a usage error or an output folder that cannot be made.");
+  const char* description_statuses =
+      "Exit status: 0 the files are written; 1 the description is refused or a file cannot be\n"
+      "written; 2 a usage error or an output folder that cannot be made.";
+  basin->footer(description_statuses);
   BasinOptions basin_options;
   std::string pond;
   basin->add_option("--out", basin_options.out_folder, "Folder for the files (made when missing); default: the "
                                                        "description's own folder");
   basin->add_flag("--png", basin_options.png, "Also write the rating curves as STEM-basin.png");
   basin->add_option("POND", pond, "The pond description, a TOML file")->required();
+
+  CLI::App* hydrograph = app.add_subcommand("hydrograph", "Compute the NRCS runoff hydrograph of each storm of a "
+                                                          "drainage area (TOML) and write it with its hydrograph file");
+  hydrograph->footer(description_statuses);
+  HydrographOptions hydrograph_options;
+  std::string area;
+  hydrograph->add_option("--out", hydrograph_options.out_folder, "Folder for the files (made when missing); default: "
+                                                                 "the description's own folder");
+  hydrograph->add_flag("--json", hydrograph_options.json, "Also write every figure as STEM.json");
+  hydrograph->add_flag("--png", hydrograph_options.png, "Also write each storm's hydrograph as STEM-STORM-hydrograph.png");
+  hydrograph->add_flag("--svg", hydrograph_options.svg, "Also write each storm's hydrograph as STEM-STORM-hydrograph.svg");
+  hydrograph->add_option("AREA", area, "The drainage area description, a TOML file")->required();
+
+  CLI::App* idf = app.add_subcommand("idf", "Write intensity/duration curve files from IDF equations or NOAA Atlas 14 "
+                                            "files, as a description (TOML) lists them");
+  idf->footer(description_statuses);
+  IdfOptions idf_options;
+  std::string rain;
+  idf->add_option("--out", idf_options.out_folder, "Folder for the files (made when missing); default: the "
+                                                   "description's own folder");
+  idf->add_flag("--png", idf_options.png, "Also write the curves on log axes as STEM-idf.png");
+  idf->add_option("RAIN", rain, "The rainfall description, a TOML file")->required();
 
   // A word that is no command would otherwise be taken for a missing one.
   if (argc > 1 && argv[1][0] != '-') {
@@ -104,6 +130,8 @@ int main(int argc, char** argv) {
   }
 
   if (basin->parsed()) return build_basin(pond, basin_options, stdout, stderr);
+  if (hydrograph->parsed()) return build_hydrographs(area, hydrograph_options, stdout, stderr);
+  if (idf->parsed()) return build_idf_curves(rain, idf_options, stdout, stderr);
 
   std::unique_ptr<Clock> clock;
   try {

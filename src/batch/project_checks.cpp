@@ -184,8 +184,8 @@ class Checker {
   }
 
   // Keys that must rise and values that must not be negative, point by point.
-  void points(const std::string& file, const char* key_name, const PointArray& keys, const char* value_name,
-              const PointArray& values, int count) {
+  void points(const std::string& file, const char* key_name, PointSpan keys, const char* value_name,
+              PointSpan values, int count) {
     for (std::size_t k = 2; k <= static_cast<std::size_t>(count); ++k) {
       if (keys[k] < keys[k - 1]) {
         error(file + ": the " + key_name + " falls from " + number_text(keys[k - 1]) + " to " + number_text(keys[k]) +

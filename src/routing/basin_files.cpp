@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "project/numbers.h"
 #include "project/text_input.h"
@@ -11,7 +12,7 @@ namespace kovril {
 namespace {
 
 // Reads the pairs of `file` into the two arrays; returns how many.
-int read_points(TextInput& file, PointArray& first, PointArray& second) {
+int read_points(TextInput& file, std::span<float> first, std::span<float> second) {
   int k = 1;
   while (!file.at_end()) {
     if (k > max_basin_points) file.corrupted("more than 100 points");
@@ -26,14 +27,14 @@ int read_points(TextInput& file, PointArray& first, PointArray& second) {
 }
 
 // The first point from 2 on whose key is at least `x`, or the last.
-std::size_t search_from_point_2(const PointArray& keys, std::size_t last, float x) {
+std::size_t search_from_point_2(PointSpan keys, std::size_t last, float x) {
   std::size_t j = 2;
   while (j < last && keys[j] < x) ++j;
   return j;
 }
 
 // The slope of the interval ending at point j; equal keys divide by zero.
-float slope_of(const PointArray& keys, const PointArray& values, std::size_t j) {
+float slope_of(PointSpan keys, PointSpan values, std::size_t j) {
   return single(divide(double(values[j]) - values[j - 1], double(keys[j]) - keys[j - 1]));
 }
 
@@ -50,6 +51,25 @@ void parse_hydrograph_file(TextInput& file, Hydrograph& h) {
   h.start_time = h.time[1];
   h.end_time = h.time[static_cast<std::size_t>(h.count)];
   h.end_flow = h.flow[static_cast<std::size_t>(h.count)];
+}
+
+Hydrograph hydrograph_of_points(std::span<const float> times, std::span<const float> flows) {
+  if (times.size() != flows.size()) throw std::invalid_argument("a hydrograph's times and flows differ in number");
+  if (times.size() < 2) throw std::invalid_argument("a hydrograph needs at least two points");
+  Hydrograph h;
+  h.time.assign(1, 0.0f);
+  h.flow.assign(1, 0.0f);
+  h.time.insert(h.time.end(), times.begin(), times.end());
+  h.flow.insert(h.flow.end(), flows.begin(), flows.end());
+  // The 101 entries of a file's hydrograph at least, so that a file read
+  // into it later finds its room.
+  h.time.resize(std::max<std::size_t>(h.time.size(), max_basin_points + 1), 0.0f);
+  h.flow.resize(h.time.size(), 0.0f);
+  h.count = static_cast<int>(times.size());
+  h.start_time = times.front();
+  h.end_time = times.back();
+  h.end_flow = flows.back();
+  return h;
 }
 
 void parse_stage_storage_file(TextInput& file, StageStorageCurve& curve) {
@@ -70,17 +90,20 @@ void read_stage_discharge_file(const std::string& name, StageDischargeCurve& cur
   read_named(name, curve, parse_stage_discharge_file);
 }
 
-float interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
+float interpolate(PointSpan keys, PointSpan values, int count, float x) {
   if (count < 2) raise_error(ErrorCode::InvalidArgument);
   const std::size_t j = search_from_point_2(keys, static_cast<std::size_t>(count), x);
   return on_interval(keys, values, j, x, slope_of(keys, values, j));
 }
 
-IntervalCursor::IntervalCursor(const PointArray& keys, const PointArray& values, int count)
-    : keys_(keys), values_(values), last_(count < 2 ? 0 : static_cast<std::size_t>(count)), sorted_(true) {
+IntervalCursor::IntervalCursor(PointSpan keys, PointSpan values, int count)
+    : keys_(keys),
+      values_(values),
+      last_(count < 2 ? 0 : static_cast<std::size_t>(count)),
+      sorted_(true),
+      slopes_(keys.size(), std::numeric_limits<float>::quiet_NaN()) {
   // !(a <= b) also holds for a NaN key.
   for (std::size_t j = 3; j <= last_; ++j) sorted_ = sorted_ && keys[j - 1] <= keys[j];
-  slopes_.fill(std::numeric_limits<float>::quiet_NaN());
 }
 
 std::size_t IntervalCursor::search_from_start(float x) const { return search_from_point_2(keys_, last_, x); }

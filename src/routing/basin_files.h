@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "project/numbers.h"
 #include "project/text_input.h"
@@ -14,10 +16,15 @@ namespace kovril {
 
 inline constexpr int max_basin_points = 100;
 using PointArray = std::array<float, max_basin_points + 1>;  // points from [1]
+// A table's column as the lookups read it: a PointArray, or the longer
+// columns of a hydrograph that comes from a computation, not a file.
+using PointSpan = std::span<const float>;
 
+// The hydrograph holds the 100 points of a file in 101 entries, as the
+// other tables do, or as many as a computed hydrograph hands it.
 struct Hydrograph {
-  PointArray time{};  // min
-  PointArray flow{};  // cfs
+  std::vector<float> time = std::vector<float>(max_basin_points + 1, 0.0f);  // min
+  std::vector<float> flow = std::vector<float>(max_basin_points + 1, 0.0f);  // cfs
   int count = 0;
   float start_time = 0;  // min, of point 1
   float end_time = 0;    // min, of the last point
@@ -49,17 +56,23 @@ void parse_hydrograph_file(TextInput& file, Hydrograph& hydrograph);
 void parse_stage_storage_file(TextInput& file, StageStorageCurve& curve);
 void parse_stage_discharge_file(TextInput& file, StageDischargeCurve& curve);
 
+// A hydrograph of any number of points (two or more, times rising) from a
+// computation, e.g. a 24-hour storm at a 1-minute step: points from [1], as
+// a file's. The files keep their limit of 100 points. Throws
+// std::invalid_argument for fewer than two points or columns of two lengths.
+Hydrograph hydrograph_of_points(std::span<const float> times, std::span<const float> flows);
+
 // The value at `x` on the line through the first interval whose upper key is
 // at least `x`: below the second key the first interval is extended, above
 // the last key the last one. Equal neighbouring keys divide by zero (11).
-float interpolate(const PointArray& keys, const PointArray& values, int count, float x);
+float interpolate(PointSpan keys, PointSpan values, int count, float x);
 
 // The value at `x` on the line through point j - 1 with `slope`, in double
 // and rounded to single.
-inline double on_line(const PointArray& keys, const PointArray& values, std::size_t j, float x, float slope) {
+inline double on_line(PointSpan keys, PointSpan values, std::size_t j, float x, float slope) {
   return values[j - 1] + (double(x) - keys[j - 1]) * slope;
 }
-inline float on_interval(const PointArray& keys, const PointArray& values, std::size_t j, float x, float slope) {
+inline float on_interval(PointSpan keys, PointSpan values, std::size_t j, float x, float slope) {
   return single(on_line(keys, values, j, x, slope));
 }
 
@@ -74,12 +87,11 @@ inline float on_interval(const PointArray& keys, const PointArray& values, std::
 // `count`) never decrease, the walk ends in the interval the search from
 // point 2 would find; where they do decrease, and for a NaN argument, the
 // search starts from point 2 on every lookup that leaves the interval. A
-// run of lookups therefore
-// returns and raises exactly what `interpolate` does, on the same call. The
-// table must not change while this is in use.
+// run of lookups therefore returns and raises exactly what `interpolate`
+// does, on the same call. The table must not change while this is in use.
 class IntervalCursor {
  public:
-  IntervalCursor(const PointArray& keys, const PointArray& values, int count);
+  IntervalCursor(PointSpan keys, PointSpan values, int count);
 
   float operator()(float x) {
     if (!in_interval(x)) enter(x);
@@ -107,12 +119,12 @@ class IntervalCursor {
   std::size_t search_from_start(float x) const;
   [[noreturn]] static void raise_too_few_points();
 
-  const PointArray& keys_;
-  const PointArray& values_;
+  PointSpan keys_;
+  PointSpan values_;
   std::size_t last_;
   bool sorted_;
-  std::size_t at_ = 2;  // where the last walk ended
-  PointArray slopes_;   // of the interval ending at each point; NaN until divided
+  std::size_t at_ = 2;          // where the last walk ended
+  std::vector<float> slopes_;  // of the interval ending at each point; NaN until divided
   // The interval of the last lookup: the arguments above above_ and not
   // above up_to_, point j - 1 and the slope. No argument is above
   // +infinity: the first lookup enters.

@@ -17,7 +17,7 @@ namespace {
 
 
 template <typename Table>
-Points points_of(const PointArray& first, const PointArray& second, const Table& table) {
+Points points_of(PointSpan first, PointSpan second, const Table& table) {
   Points points;
   for (int k = 1; k <= table.count; ++k)
     points.emplace_back(first[static_cast<std::size_t>(k)], second[static_cast<std::size_t>(k)]);

@@ -1,13 +1,17 @@
 #include "routing/basin_test_support.h"
 
+#include <span>
+#include <stdexcept>
+
 namespace kovril::test::basin {
 namespace {
 
-int fill(PointArray& keys, PointArray& values, const Points& points) {
+int fill_points(std::span<float> keys, std::span<float> values, const Points& points) {
+  if (points.size() >= keys.size()) throw std::out_of_range("more points than the table holds");
   std::size_t k = 1;
   for (const auto& [key, value] : points) {
-    keys.at(k) = key;
-    values.at(k) = value;
+    keys[k] = key;
+    values[k] = value;
     ++k;
   }
   return static_cast<int>(points.size());
@@ -17,7 +21,7 @@ int fill(PointArray& keys, PointArray& values, const Points& points) {
 
 Hydrograph hydrograph_of(const Points& points) {
   Hydrograph h;
-  h.count = fill(h.time, h.flow, points);
+  h.count = fill_points(h.time, h.flow, points);
   h.start_time = h.time[1];
   h.end_time = h.time[static_cast<std::size_t>(h.count)];
   h.end_flow = h.flow[static_cast<std::size_t>(h.count)];
@@ -26,13 +30,13 @@ Hydrograph hydrograph_of(const Points& points) {
 
 StageStorageCurve storage_curve_of(const Points& points) {
   StageStorageCurve curve;
-  curve.count = fill(curve.stage, curve.storage, points);
+  curve.count = fill_points(curve.stage, curve.storage, points);
   return curve;
 }
 
 StageDischargeCurve discharge_curve_of(const Points& points) {
   StageDischargeCurve curve;
-  curve.count = fill(curve.stage, curve.discharge, points);
+  curve.count = fill_points(curve.stage, curve.discharge, points);
   return curve;
 }
 

@@ -35,7 +35,7 @@ constexpr int basins = 300;
 
 // --- the plain step loop -----------------------------------------------------
 
-float plain_interpolate(const PointArray& keys, const PointArray& values, int count, float x) {
+float plain_interpolate(PointSpan keys, PointSpan values, int count, float x) {
   if (count < 2) raise_error(ErrorCode::InvalidArgument);
   std::size_t j = 2;
   const auto last = static_cast<std::size_t>(count);

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "batch/output_folder.h"
+#include "batch/command_output.h"
 #include "batch/pond/pond_products.h"
 #include "batch/pond/rating_plot.h"
 #include "batch/product_files.h"
@@ -66,19 +66,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
     return 1;
   }
 
-  if (!make_output_folder(options.out_folder, err)) return 2;
-  std::vector<std::string> written;
-  try {
-    write_product_files(files, written);
-  } catch (const FileError& error) {
-    std::fprintf(err, "kovril-batch: %s\n", error.what());
-    return 1;
-  }
-  for (const std::string& line : summary) std::fprintf(out, "%s\n", line.c_str());
-  std::string list;
-  for (const std::string& path : written) list += (list.empty() ? "" : ", ") + path;
-  std::fprintf(out, "  written: %s\n", list.c_str());
-  return 0;
+  return write_command_outputs(files, summary, options.out_folder, out, err);
 }
 
 }  // namespace kovril

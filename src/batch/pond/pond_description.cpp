@@ -1,9 +1,6 @@
 #include "batch/pond/pond_description.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -11,121 +8,11 @@
 #include "batch/pond/basin_stages.h"
 #include "batch/pond/contour_csv.h"
 #include "batch/pond/table_headers.h"
-#include "platform/files.h"
+#include "batch/toml_keys.h"
 
 namespace kovril {
 
 namespace {
-
-std::string message_of(const std::string& file, int line, const std::string& key, const std::string& reason) {
-  std::string message = file + ": ";
-  if (line > 0) message += "line " + std::to_string(line) + ": ";
-  if (!key.empty()) message += key + ": ";
-  return message + reason;
-}
-
-int line_of(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
-
-const char* kind_of(const toml::node& node) {
-  switch (node.type()) {
-    case toml::node_type::string:
-      return "a text";
-    case toml::node_type::integer:
-    case toml::node_type::floating_point:
-      return "a number";
-    case toml::node_type::boolean:
-      return "true or false";
-    case toml::node_type::table:
-      return "a table";
-    case toml::node_type::array:
-      return "an array";
-    default:
-      return "a date or time";
-  }
-}
-
-// One table of the description: its keys read by name, each failure told
-// with the key's path ("storage.trapezoid.depth", "outlet 2 (weir), crest").
-class Keys {
- public:
-  // A key missing from the top level has no line to name.
-  Keys(const toml::table& table, const std::string& file, std::string path)
-      : table_(table), file_(file), path_(std::move(path)), missing_line_(path_.empty() ? 0 : line_of(table)) {}
-
-  std::string name(std::string_view key) const { return path_ + std::string(key); }
-
-  [[noreturn]] void fail(const toml::node* node, std::string_view key, const std::string& reason) const {
-    throw PondError(file_, node ? line_of(*node) : missing_line_, name(key), reason);
-  }
-
-  // A warning about the key, told as a failure is.
-  std::string told(std::string_view key, const std::string& reason) const {
-    return message_of(file_, line_of_key(key), name(key), reason);
-  }
-
-  // Refuses a key that is not one of `known`.
-  void allow(std::initializer_list<std::string_view> known, const std::string& whose) const {
-    for (const auto& [key, node] : table_) {
-      if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
-      std::string list;
-      for (const std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-      fail(&node, key.str(), "not a key of " + whose + " (its keys: " + list + ")");
-    }
-  }
-
-  const toml::node* node(std::string_view key) const { return table_.get(key); }
-
-  int line_of_key(std::string_view key) const {
-    const toml::node* n = node(key);
-    return n ? line_of(*n) : missing_line_;
-  }
-
-  std::optional<double> number(std::string_view key) const {
-    const toml::node* n = node(key);
-    if (!n) return std::nullopt;
-    if (!n->is_number()) fail(n, key, std::string("a number is expected, not ") + kind_of(*n));
-    const double value = *n->value<double>();
-    if (!std::isfinite(value)) fail(n, key, "a finite number is expected");
-    return value;
-  }
-
-  double required(std::string_view key) const {
-    const std::optional<double> value = number(key);
-    if (!value) fail(nullptr, key, "missing");
-    return *value;
-  }
-
-  // Above 0; `fallback` when the key is not given.
-  double positive(std::string_view key, std::optional<double> fallback = std::nullopt) const {
-    const std::optional<double> value = number(key);
-    if (!value && fallback) return *fallback;
-    const double v = value ? *value : required(key);
-    if (!(v > 0)) fail(node(key), key, number_for_message(v) + " is not above 0");
-    return v;
-  }
-
-  std::optional<std::string> text(std::string_view key) const {
-    const toml::node* n = node(key);
-    if (!n) return std::nullopt;
-    if (!n->is_string()) fail(n, key, std::string("a text is expected, not ") + kind_of(*n));
-    return *n->value<std::string>();
-  }
-
- private:
-  const toml::table& table_;
-  const std::string& file_;
-  std::string path_;
-  int missing_line_;
-};
-
-// A nonempty text without a line end, blanks at its ends dropped.
-std::string file_name(const Keys& keys, std::string_view key, const std::string& fallback) {
-  const std::string name = keys.text(key).value_or(fallback);
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos || name.find_first_of("\r\n") != std::string::npos)
-    keys.fail(keys.node(key), key, "a file name is expected");
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
 
 void check_stage_decimals(const Keys& keys, std::string_view key, double stage, const char* what) {
   if (!to_millifeet(stage))
@@ -156,16 +43,8 @@ std::vector<Contour> read_contours_array(const Keys& keys) {
 }
 
 std::vector<Contour> read_contours_file(const Keys& keys, const InputPlace& input_place, std::vector<std::string>& read) {
-  const std::string name = file_name(keys, "contours_csv", "");
-  const std::string path = input_place(name);
-  read.push_back(path);
-  std::string text;
-  try {
-    text = InputFile::open(path).rest();
-  } catch (const RunTimeError& error) {
-    keys.fail(keys.node("contours_csv"), "contours_csv", path + ": " + std::string(error_text(error.code())));
-  }
-  return parse_contour_csv(text, path);
+  const NamedFile file = read_named_file(keys, "contours_csv", input_place, read);
+  return parse_contour_csv(file.text, file.path);
 }
 
 Trapezoid read_trapezoid(const Keys& storage, const std::string& file) {
@@ -357,35 +236,16 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
 
 }  // namespace
 
-PondError::PondError(const std::string& file, int line, const std::string& key, const std::string& reason)
-    : std::runtime_error(message_of(file, line, key, reason)), file_(file), line_(line), key_(key), reason_(reason) {}
-
 int PondDescription::line_of(const std::string& key) const {
   const auto at = lines.find(key);
   return at == lines.end() ? 0 : at->second;
 }
 
-std::string number_for_message(double value) {
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, r.ptr);
-}
-
 PondDescription read_pond_description(const std::string& path, const InputPlace& input_place) {
-  std::string text;
-  try {
-    text = InputFile::open(path).rest();
-  } catch (const RunTimeError& error) {
-    throw PondError(path, 0, "", std::string(error_text(error.code())));
-  }
-  toml::table root;
-  try {
-    root = toml::parse(text, path);
-  } catch (const toml::parse_error& error) {
-    const int line = static_cast<int>(error.source().begin.line);
-    if (const std::optional<HeaderFault> fault = header_fault(text, line)) throw PondError(path, fault->line, "", fault->reason);
-    throw PondError(path, line, "", std::string(error.description()));
-  }
+  const toml::table root = read_toml_description(path, [](std::string_view text, int line) -> std::optional<ParseFault> {
+    if (const std::optional<HeaderFault> fault = header_fault(text, line)) return ParseFault{fault->line, fault->reason};
+    return std::nullopt;
+  });
   const Keys keys(root, path, "");
   keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");
 

@@ -8,31 +8,17 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "batch/pond/pond_outlets.h"
 #include "batch/pond/pond_storage.h"
+#include "batch/toml_keys.h"
 
 namespace kovril {
 
-// What is wrong with a description: "FILE: line N: KEY: REASON", without
-// the line when it is 0 and without the key when it is empty.
-class PondError : public std::runtime_error {
- public:
-  PondError(const std::string& file, int line, const std::string& key, const std::string& reason);
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }
-  const std::string& key() const { return key_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  std::string file_;
-  int line_;
-  std::string key_;
-  std::string reason_;
-};
+// What is wrong with a pond's description (see DescriptionError).
+using PondError = DescriptionError;
 
 struct PondDescription {
   std::string file;             // the description, as named
@@ -53,10 +39,6 @@ struct PondDescription {
   int line_of(const std::string& key) const;
 };
 
-// Where a file named inside the description is found: the description's
-// folder for a relative name.
-using InputPlace = std::function<std::string(const std::string& name)>;
-
 // Reads and checks the description `path`; throws PondError. The values it
 // checks: every number finite, sizes and coefficients above 0, an orifice
 // coefficient at most 1, contractions 0 to 2, a v-notch angle between 0 and
@@ -64,8 +46,5 @@ using InputPlace = std::function<std::string(const std::string& name)>;
 // crest from the bottom to below the top, a step and the pond's bottom and
 // top of at most three decimals, outlet names unique.
 PondDescription read_pond_description(const std::string& path, const InputPlace& input_place);
-
-// The text of a number in a message: the shortest that reads back to it.
-std::string number_for_message(double value);
 
 }  // namespace kovril

@@ -11,6 +11,7 @@
 #include "batch/pond/basin_table.h"
 #include "project/numbers.h"
 #include "routing/basin_files.h"
+#include "support/captured_stream.h"
 #include "support/work_folder.h"
 
 namespace kovril::test {
@@ -33,26 +34,6 @@ const std::string pond_text =
     "crest = 3.0\n"
     "length = 4.0\n"
     "contractions = 2\n";
-
-// What the command prints on one of its streams.
-class Captured {
- public:
-  Captured() : file_(std::tmpfile()) {}
-  ~Captured() { std::fclose(file_); }
-  Captured(const Captured&) = delete;
-  Captured& operator=(const Captured&) = delete;
-  std::FILE* file() { return file_; }
-  std::string text() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
-
- private:
-  std::FILE* file_;
-};
 
 class BasinCommandTest : public ::testing::Test {
  protected:

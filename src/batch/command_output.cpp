@@ -1,0 +1,38 @@
+#include "batch/command_output.h"
+
+#include <map>
+
+#include "batch/output_folder.h"
+#include "batch/project_places.h"
+#include "platform/files.h"
+
+namespace kovril {
+
+std::optional<OutputClash> output_clash(const std::vector<std::string>& read, const std::vector<ProductFile>& files) {
+  std::map<std::string, std::string> taken;  // file key -> what it is
+  for (const std::string& input : read) taken.emplace(same_file_key(input), input + ", which is read");
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const auto [at, fresh] = taken.emplace(same_file_key(files[k].path), files[k].path);
+    if (!fresh) return OutputClash{k, files[k].path + " would be written over " + at->second};
+  }
+  return std::nullopt;
+}
+
+int write_command_outputs(const std::vector<ProductFile>& files, const std::vector<std::string>& summary,
+                          const std::string& out_folder, std::FILE* out, std::FILE* err) {
+  if (!make_output_folder(out_folder, err)) return 2;
+  std::vector<std::string> written;
+  try {
+    write_product_files(files, written);
+  } catch (const FileError& error) {
+    std::fprintf(err, "kovril-batch: %s\n", error.what());
+    return 1;
+  }
+  for (const std::string& line : summary) std::fprintf(out, "%s\n", line.c_str());
+  std::string list;
+  for (const std::string& path : written) list += (list.empty() ? "" : ", ") + path;
+  std::fprintf(out, "  written: %s\n", list.c_str());
+  return 0;
+}
+
+}  // namespace kovril

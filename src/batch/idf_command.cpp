@@ -1,0 +1,69 @@
+#include "batch/idf_command.h"
+
+#include "batch/figures.h"
+#include "batch/idf_figure.h"
+#include "batch/command_output.h"
+#include "batch/product_files.h"
+#include "batch/project_places.h"
+#include "batch/rain_description.h"
+#include "batch/csv.h"
+#include "project/numbers.h"
+
+namespace kovril {
+
+namespace {
+
+constexpr int first_duration = 5;    // min, the shortest row of the Atlas 14 tables
+constexpr int last_duration = 500;   // min, the longest a curve file holds
+constexpr double line_tolerance = 0.005;
+
+// The curve file: its title, then "duration, intensity" per line, CR LF;
+// each intensity as the single the reader holds.
+std::string curve_text(const CurveDescription& curve, const hydrology::CurvePoints& points) {
+  std::string text = curve.title + "\r\n";
+  for (std::size_t k = 0; k < points.durations.size(); ++k)
+    text += std::to_string(points.durations[k]) + ", " + shortest_number(single(points.intensities[k])) + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+int build_idf_curves(const std::string& description, const IdfOptions& options, std::FILE* out, std::FILE* err) {
+  const ProjectPlaces places = places_of(description, options.out_folder);
+  std::vector<ProductFile> files;
+  std::vector<std::string> summary;
+  try {
+    const RainDescription rain =
+        read_rain_description(description, [&](const std::string& name) { return places.input(name); });
+    std::vector<hydrology::CurvePoints> curves;
+    for (const CurveDescription& curve : rain.curves) {
+      curves.push_back(hydrology::curve_points(curve.intensity, first_duration, last_duration, line_tolerance));
+      const hydrology::CurvePoints& points = curves.back();
+      files.push_back({places.output(curve.file), curve_text(curve, points)});
+      summary.push_back(curve.file + ": \"" + curve.title + "\", " + std::to_string(points.durations.size()) +
+                        " durations from " + std::to_string(first_duration) + " to " + std::to_string(last_duration) +
+                        " min; " + fixed(points.intensities.front(), 3) + " in/hr at 5 min, " +
+                        fixed(points.intensities.back(), 3) + " in/hr at 500 min; the straight lines within " +
+                        fixed(points.worst_deviation * 100, 3) + " % of " + curve.source);
+      if (points.worst_deviation > line_tolerance)
+        summary.push_back("  warning: over 0.5 % at " + number_for_message(points.worst_at) +
+                          " min, between whole minutes, which the curve file cannot refine");
+    }
+    if (options.png) files.push_back({places.product("-idf.png"), idf_png(rain, curves)});
+    if (const std::optional<OutputClash> clash = output_clash(rain.read, files)) {
+      const bool curve = clash->index < rain.curves.size();
+      throw DescriptionError(rain.file, curve ? rain.curves[clash->index].line : 0,
+                             curve ? "curve " + std::to_string(clash->index + 1) + ", file" : "", clash->reason);
+    }
+  } catch (const DescriptionError& error) {
+    std::fprintf(err, "kovril-batch: %s\n", error.what());
+    return 1;
+  } catch (const std::runtime_error& error) {  // cairo or a font
+    std::fprintf(err, "kovril-batch: %s: %s\n", description.c_str(), error.what());
+    return 1;
+  }
+
+  return write_command_outputs(files, summary, options.out_folder, out, err);
+}
+
+}  // namespace kovril

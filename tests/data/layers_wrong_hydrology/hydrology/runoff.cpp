@@ -1,0 +1,3 @@
+#include "hydrology/runoff.h"
+#include "batch/csv.h"
+#include "routing/routing_screen.h"
