@@ -47,4 +47,14 @@ struct PondDescription {
 // top of at most three decimals, outlet names unique.
 PondDescription read_pond_description(const std::string& path, const InputPlace& input_place);
 
+// The same checks on a description already read: `text` is the file
+// `path`, and its contours CSV file is read by `read_text` (empty: from the
+// disk).
+PondDescription parse_pond_description(const std::string& text, const std::string& path,
+                                       const InputPlace& input_place, const ReadText& read_text);
+
+// How the messages name the outlet `index` (from 0) of a type:
+// "outlet 2 (weir)".
+std::string outlet_key(std::size_t index, const std::string& type);
+
 }  // namespace kovril
