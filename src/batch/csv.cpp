@@ -28,19 +28,20 @@ bool formula_like(const std::string& field) {
          !is_number(field);
 }
 
-void append_field(std::string& line, const std::string& text, bool only_field) {
-  const std::string field = formula_like(text) ? "'" + text : text;
+void append_field(std::string& line, const std::string& field, bool only_field) {
+  const bool formula = formula_like(field);
   // A lone empty field would make an empty line, which readers take for no
   // record at all; quoted it stays one empty field.
   // (One pass over the field's characters: a routing table has thousands.)
   const bool special = std::any_of(field.begin(), field.end(),
                                    [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
   const bool quoted = special || (only_field && field.empty());
+  if (quoted) line += '"';
+  if (formula) line += '\'';
   if (!quoted) {
     line += field;
     return;
   }
-  line += '"';
   for (const char c : field) {
     if (c == '"') line += '"';
     line += c;
