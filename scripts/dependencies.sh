@@ -24,6 +24,7 @@ kovril_test_packages=(
   libgtest-dev                # unit and screen tests
   libbenchmark-dev            # benchmarks
   clang libclang-rt-14-dev    # fuzz targets (libFuzzer)
+  libexpat1-dev               # the batch run's fuzz target checks the SVG figures (expat)
   libvterm-dev                # end-to-end tests: a terminal emulator to read the screen
   tmux                        # end-to-end tests: a real terminal multiplexer
   cups-daemon                 # the printing test runs a spooler of its own

@@ -14,7 +14,9 @@ run() {  # target, seed files...
   mkdir -p "$corpus/$target"
   cp "$@" "$corpus/$target/"
   echo "== fuzzing $target for ${seconds}s"
-  "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$corpus/$target" 2>&1 |
+  # The run target writes its outputs under TMPDIR: a memory file system
+  # spares the disk and its syncs.
+  TMPDIR=/dev/shm "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$corpus/$target" 2>&1 |
     grep -E "^(#|stat::number_of_executed_units|==|SUMMARY|Done)" | tail -n 3
 }
 for target in build-fuzz/fuzz/*_fuzz; do
@@ -26,6 +28,8 @@ for target in build-fuzz/fuzz/*_fuzz; do
     basin_files_fuzz) run "$name" tests/data/routing_*.txt ;;
     # A description, then after a NUL byte the contours CSV file it may name.
     pond_fuzz) run "$name" examples/SITE.TOML fuzz/pond_seed_*.txt ;;
+    # fontconfig keeps its configuration until the process ends.
+    project_run_fuzz) LSAN_OPTIONS=suppressions=$PWD/tests/lsan_suppressions.txt run "$name" examples/*.DAT ;;
     *) run "$name" tests/data/files_id_curve.txt ;;
   esac
 done

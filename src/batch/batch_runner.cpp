@@ -1,5 +1,6 @@
 #include "batch/batch_runner.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "batch/output_folder.h"
+#include "batch/stop_signals.h"
 #include "batch/product_files.h"
 #include "batch/exit_status.h"
 #include "batch/project_checks.h"
@@ -34,6 +36,10 @@ Loaded load(const std::string& project, const std::string& out_folder) {
     loaded.inputs = load_input_data(project, ProjectInputs{});
   } catch (const std::exception& error) {
     loaded.failure = error.what();
+  }
+  if (loaded.inputs) {
+    loaded.failure = refused_output_name(loaded.places, *loaded.inputs);
+    if (!loaded.failure.empty()) loaded.inputs.reset();
   }
   return loaded;
 }
@@ -102,6 +108,14 @@ class Printer {
     std::fflush(err_);
   }
 
+  // Ends the progress line of a run stopped before its end.
+  void stopped() {
+    const std::lock_guard lock(mutex_);
+    if (progress_ && finished_ < runs_.size()) std::fputs("\n", err_);
+  }
+
+  std::size_t not_run() const { return runs_.size() - finished_; }
+
   // 1 when a project did not run, else 3 when a design check of one failed.
   int status() const {
     int status = exit_clean;
@@ -135,6 +149,25 @@ class Printer {
   bool progress_;
 };
 
+const char* signal_name(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "SIGHUP";
+  }
+}
+
+std::vector<std::string> all_outputs(const std::vector<Loaded>& loaded, OutputChoice choice) {
+  std::vector<std::string> paths;
+  for (const Loaded& project : loaded)
+    if (project.inputs)
+      for (std::string& path : outputs_of(project.places, *project.inputs, choice)) paths.push_back(std::move(path));
+  return paths;
+}
+
 ProjectRun failed_run(const Loaded& loaded) {
   ProjectRun run;
   run.places = loaded.places;
@@ -146,25 +179,43 @@ ProjectRun failed_run(const Loaded& loaded) {
 
 int run_projects(const std::vector<std::string>& projects, const BatchOptions& options, Clock& clock,
                  std::FILE* out, std::FILE* err) {
-  if (!make_output_folder(options.out_folder, err)) return 2;
+  if (!make_output_folder(options.out_folder, err)) return exit_usage;
   std::vector<Loaded> loaded;
   for (const std::string& project : projects) loaded.push_back(load(project, options.out_folder));
-  if (!outputs_apart(loaded, options.choice, err)) return 2;
+  if (!outputs_apart(loaded, options.choice, err)) return exit_usage;
+
+  const StopSignals signals;
+  const auto stopped = [&](std::size_t not_run) {
+    const int signal = signals.received();
+    std::fprintf(err, "kovril-batch: stopped by %s: %zu of %zu projects not run\n", signal_name(signal), not_run,
+                 loaded.size());
+    return 128 + signal;
+  };
+  FolderLocks locks;
+  if (!locks.lock(folders_of(all_outputs(loaded, options.choice)), signals, err)) return stopped(loaded.size());
+  const auto wanted = static_cast<unsigned>(std::min<std::size_t>(std::max(options.jobs, 1u), loaded.size()));
+  const unsigned threads = jobs_within_file_limit(wanted, locks.count(), err);
 
   const RunSettings settings{options.out_folder, options.choice, clock};
   Printer printer(loaded.size(), options.quiet, out, err);
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i; (i = next++) < loaded.size();) {
+    // After a signal no project starts; those running end.
+    for (std::size_t i; signals.received() == 0 && (i = next++) < loaded.size();) {
       const Loaded& project = loaded[i];
       printer.done(i, project.inputs ? run_project(project.places, *project.inputs, settings) : failed_run(project));
     }
   };
-  const std::size_t threads = std::min<std::size_t>(std::max(options.jobs, 1u), loaded.size());
   std::vector<std::jthread> pool;
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  pool.clear();  // joins
+  {
+    const StopSignals::HeldForNewThreads held;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  }
+  pool.clear();  // joins; this thread takes the signals meanwhile
+  if (signals.received() != 0) {
+    printer.stopped();
+    return stopped(printer.not_run());
+  }
   return printer.status();
 }
 

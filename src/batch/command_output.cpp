@@ -4,6 +4,7 @@
 
 #include "batch/output_folder.h"
 #include "batch/project_places.h"
+#include "batch/stop_signals.h"
 #include "platform/files.h"
 
 namespace kovril {
@@ -20,14 +21,17 @@ std::optional<OutputClash> output_clash(const std::vector<std::string>& read, co
 
 int write_command_outputs(const std::vector<ProductFile>& files, const std::vector<std::string>& summary,
                           const std::string& out_folder, std::FILE* out, std::FILE* err) {
+  // A signal waits for the files to be written whole.
+  const StopSignals signals;
   if (!make_output_folder(out_folder, err)) return 2;
   std::vector<std::string> written;
   try {
-    write_product_files(files, written);
+    write_product_files(files, out_folder.empty() ? LinkRule::follow : LinkRule::replace, written);
   } catch (const FileError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   }
+  if (const int signal = signals.received(); signal != 0) return 128 + signal;
   for (const std::string& line : summary) std::fprintf(out, "%s\n", line.c_str());
   std::string list;
   for (const std::string& path : written) list += (list.empty() ? "" : ", ") + path;

@@ -1,8 +1,10 @@
 #include "batch/csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -10,15 +12,36 @@ namespace kovril {
 
 namespace {
 
+// A number as shortest_number writes it ("-1.5", "-inf", "nan").
+bool is_number(const std::string& field) {
+  double value = 0;
+  const char* end = field.data() + field.size();
+  const std::from_chars_result read = std::from_chars(field.data(), end, value);
+  return read.ec == std::errc{} && read.ptr == end;
+}
+
+// A spreadsheet takes a cell that begins with one of these for a formula
+// (OWASP, "CSV Injection"): a text cell gets a leading ' so that it is shown
+// as the text it is. Numbers stay as they are.
+bool formula_like(const std::string& field) {
+  return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos &&
+         !is_number(field);
+}
+
 void append_field(std::string& line, const std::string& field, bool only_field) {
+  const bool formula = formula_like(field);
   // A lone empty field would make an empty line, which readers take for no
   // record at all; quoted it stays one empty field.
-  const bool quoted = field.find_first_of(",\"\r\n") != std::string::npos || (only_field && field.empty());
+  // (One pass over the field's characters: a routing table has thousands.)
+  const bool special = std::any_of(field.begin(), field.end(),
+                                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+  const bool quoted = special || (only_field && field.empty());
+  if (quoted) line += '"';
+  if (formula) line += '\'';
   if (!quoted) {
     line += field;
     return;
   }
-  line += '"';
   for (const char c : field) {
     if (c == '"') line += '"';
     line += c;
@@ -52,6 +75,10 @@ void CsvTable::add_row(std::vector<std::string> fields) {
 
 std::string CsvTable::text() const {
   std::string text;
+  std::size_t size = 0;  // unquoted, with the commas and line ends
+  for (const std::vector<std::string>& row : rows_)
+    for (const std::string& field : row) size += field.size() + 2;
+  text.reserve(size);
   for (const std::vector<std::string>& row : rows_) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) text += ',';

@@ -15,7 +15,10 @@ namespace kovril {
 // quantities are never either.
 std::string shortest_number(float value);
 
-// A header row and rows of the same number of fields.
+// A header row and rows of the same number of fields. A text field that a
+// spreadsheet would take for a formula (one beginning with =, +, -, @, a
+// tab or a carriage return) is written with a leading ' (OWASP's advice on
+// CSV injection); a number, "-1.5", is written as it is.
 class CsvTable {
  public:
   // Throws std::logic_error for a header of no fields.

@@ -29,7 +29,8 @@ int batch_main(int argc, char** argv) {
   const char* exit_statuses =
       "Exit status of run and check: 0 all clean; 1 a project could not run or has an error\n"
       "finding (nothing of it is written); 3 a project ran but a design check failed (release\n"
-      "exceeded, drawdown over 72 h, routed stage above the basin tables); 2 a usage error.";
+      "exceeded, drawdown over 72 h, routed stage above the basin tables); 2 a usage error;\n"
+      "128 + the signal's number: run stopped by SIGINT, SIGTERM or SIGHUP.";
   app.footer(exit_statuses);
   app.set_version_flag("--version", "kovril-batch " KOVRIL_VERSION);
   app.require_subcommand(1);

@@ -1,13 +1,51 @@
 #pragma once
-// The folder --out names, made with its parents when it is missing.
+// The folders a batch run writes into: --out, made with its parents when it
+// is missing; each folder locked for the run, so that a second run into it
+// waits; the temporary files a stopped run left removed; the number of
+// projects run side by side kept within the limit of open files.
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "batch/stop_signals.h"
 
 namespace kovril {
 
 // True when `folder` is empty (no --out) or exists now; otherwise false
 // with "kovril-batch: cannot make the output folder ..." on `err`.
 bool make_output_folder(const std::string& folder, std::FILE* err);
+
+// The folders of `paths` (the files a run writes), each named once.
+std::vector<std::string> folders_of(const std::vector<std::string>& paths);
+
+// Each folder locked (flock on the folder itself, so that no lock file is
+// left behind) for as long as this lives.
+class FolderLocks {
+ public:
+  FolderLocks() = default;
+  ~FolderLocks();
+  FolderLocks(const FolderLocks&) = delete;
+  FolderLocks& operator=(const FolderLocks&) = delete;
+
+  // Locks the folders in their order (folders_of sorts them, so two runs
+  // never wait for each other), waiting with a line on `err` while another
+  // run writes into one; then removes the temporary files a run stopped by
+  // force left in it, saying how many. False, with the folders it had
+  // locked released, when `signals` stopped a wait. A folder that cannot be
+  // opened is left to the writes, which fail there and say why.
+  bool lock(const std::vector<std::string>& folders, const StopSignals& signals, std::FILE* err);
+
+  std::size_t count() const { return fds_.size(); }
+
+ private:
+  void release();
+  std::vector<int> fds_;
+};
+
+// `jobs` lowered, with a line on `err`, to what the limit of open files
+// allows besides the `held` descriptors (the soft limit raised to the hard
+// one first).
+unsigned jobs_within_file_limit(unsigned jobs, std::size_t held, std::FILE* err);
 
 }  // namespace kovril

@@ -14,11 +14,6 @@ namespace kovril {
 
 namespace {
 
-std::string file_bytes(const std::string& path) {
-  InputFile file = InputFile::open(path, InputFile::any_size);
-  return file.rest();
-}
-
 struct Picture {
   int graph;
   const char* suffix;
@@ -50,7 +45,7 @@ void add_pictures(const ProjectRun& run, Clock& clock, std::vector<ProductFile>&
 
 // The design report and its figures, from what the run kept and the report
 // file's bytes.
-void add_design_report(ProjectRun& run, const std::optional<std::string>& report, const RunSettings& settings,
+void add_design_report(ProjectRun& run, const std::string* report, const RunSettings& settings,
                        std::vector<ProductFile>& files) {
   const std::vector<Figure> figures = report_figures(run);
   if (settings.choice.svg)
@@ -62,17 +57,16 @@ void add_design_report(ProjectRun& run, const std::optional<std::string>& report
     if (!run.routing) run.notes.push_back("the routing figures not drawn: the routing did not run");
     if (!run.rational) run.notes.push_back("the modified rational figure not drawn: the method did not run");
   }
-  if (settings.choice.pdf) files.push_back({run.places.product(".pdf"), pdf_report(run, report, figures, settings.clock.now())});
+  if (settings.choice.pdf) files.push_back({run.places.product(".pdf"), pdf_report(run, report ? std::optional(*report) : std::nullopt, figures, settings.clock.now())});
 }
 
 }  // namespace
 
-std::vector<ProductFile> product_files(ProjectRun& run, const std::optional<std::string>& report,
-                                       const std::optional<std::string>& hydrograph, const RunSettings& settings) {
+std::vector<ProductFile> product_files(ProjectRun& run, const std::string* report, const std::string* hydrograph,
+                                       const RunSettings& settings) {
   std::vector<ProductFile> files;
-  const std::optional<std::string> report_bytes = report ? std::optional(file_bytes(*report)) : std::nullopt;
-  if (report_bytes) files.push_back({run.places.output(run.inputs.report_file), *report_bytes});
-  if (hydrograph) files.push_back({run.places.output(run.inputs.hydrograph_file), file_bytes(*hydrograph)});
+  if (report) files.push_back({run.places.output(run.inputs.report_file), *report});
+  if (hydrograph) files.push_back({run.places.output(run.inputs.hydrograph_file), *hydrograph});
   files.push_back({run.places.product("-flows.csv"), flows_csv(run)});
   files.push_back({run.places.product("-rational.csv"), rational_csv(run)});
   files.push_back({run.places.product("-routing.csv"), routing_csv(run)});
@@ -80,7 +74,7 @@ std::vector<ProductFile> product_files(ProjectRun& run, const std::optional<std:
   if (settings.choice.drain) files.push_back({run.places.product("-drain.csv"), drain_csv(run)});
   if (settings.choice.png) add_pictures(run, settings.clock, files, run.notes);
   if (settings.choice.pdf || settings.choice.svg || settings.choice.figures_png)
-    add_design_report(run, report_bytes, settings, files);
+    add_design_report(run, report, settings, files);
   if (settings.choice.json) {
     std::vector<std::string> printed = summary_lines(run);
     printed.insert(printed.end(), run.notes.begin(), run.notes.end());
@@ -90,15 +84,9 @@ std::vector<ProductFile> product_files(ProjectRun& run, const std::optional<std:
   return files;
 }
 
-void write_product_files(const std::vector<ProductFile>& files, std::vector<std::string>& written) {
-  for (const ProductFile& file : files) {
-    try {
-      replace_file(file.path, file.bytes);
-    } catch (const RunTimeError& error) {
-      throw FileError(error.code(), file.path, 0, "cannot be written: " + std::string(error_text(error.code())));
-    }
-    written.push_back(file.path);
-  }
+void write_product_files(const std::vector<ProductFile>& files, LinkRule links, std::vector<std::string>& written) {
+  replace_files(files, links);
+  for (const ProductFile& file : files) written.push_back(file.path);
 }
 
 }  // namespace kovril

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "batch/report_figures.h"
+#include "platform/files.h"
 
 namespace kovril {
 
@@ -27,7 +28,8 @@ std::string ProjectPlaces::product(const std::string& suffix) const { return joi
 ProjectPlaces places_of(const std::string& project, const std::string& out_folder) {
   const fs::path path(project);
   const std::string folder = path.parent_path().string();
-  return ProjectPlaces{project, folder, out_folder.empty() ? folder : out_folder, path.stem().string()};
+  return ProjectPlaces{project, folder, out_folder.empty() ? folder : out_folder, path.stem().string(),
+                       !out_folder.empty()};
 }
 
 std::vector<std::string> inputs_of(const ProjectPlaces& places, const ProjectInputs& inputs) {
@@ -56,6 +58,34 @@ std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectIn
   if (choice.figures_png)
     for (const char* name : figure_names) files.push_back(places.product(figure_png_suffix(name)));
   return files;
+}
+
+bool inside_folder(const std::string& folder, const std::string& path) {
+  const fs::path file = fs::absolute(fs::path(path)).lexically_normal();
+  if (!file.has_filename() || file.filename() == "..") return false;
+  std::error_code error;
+  const fs::path base = fs::weakly_canonical(fs::absolute(fs::path(folder)), error);
+  if (error) return false;
+  const fs::path parent = fs::weakly_canonical(file.parent_path(), error);
+  if (error) return false;
+  const auto [at_base, at_parent] = std::mismatch(base.begin(), base.end(), parent.begin(), parent.end());
+  return at_base == base.end() || (std::next(at_base) == base.end() && at_base->empty());
+}
+
+std::string refused_output_name(const ProjectPlaces& places, const ProjectInputs& inputs) {
+  const std::pair<const char*, const std::string*> named[] = {{"report output filename", &inputs.report_file},
+                                                              {"inflow hydrograph output filename", &inputs.hydrograph_file}};
+  for (const auto& [field, name] : named) {
+    if (trim(*name).empty()) continue;
+    const std::string path = places.output(*name);
+    if (fs::path(path).filename().string().starts_with(temporary_prefix))
+      return std::string("the ") + field + " " + trim(*name) + " begins as the run's temporary files are named (" +
+             temporary_prefix + "); nothing of the project is written";
+    if (places.out_given && !inside_folder(places.out_folder, path))
+      return std::string("the ") + field + " " + trim(*name) + " would be written outside the output folder " +
+             places.out_folder + " (with --out every file is written inside it); nothing of the project is written";
+  }
+  return "";
 }
 
 std::string same_file_key(const std::string& path) {

@@ -18,6 +18,7 @@ struct ProjectPlaces {
   std::string folder;      // its folder, empty for the working folder
   std::string out_folder;  // where the outputs go, empty for the working folder
   std::string stem;        // the project file's name without its extension
+  bool out_given = false;  // --out: every file written must stay inside out_folder
 
   // `name` (blanks trimmed) from the project's folder, or as it is when absolute.
   std::string input(const std::string& name) const;
@@ -47,6 +48,20 @@ std::vector<std::string> inputs_of(const ProjectPlaces& places, const ProjectInp
 
 // Every file a run of the project may write, as it names them.
 std::vector<std::string> outputs_of(const ProjectPlaces& places, const ProjectInputs& inputs, OutputChoice choice);
+
+// With --out, whether the file `path` (a name output() gave) is in the
+// output folder or one of its subfolders: a name that leaves it by "..", an
+// absolute name or a link to a folder elsewhere is not. A symbolic link at
+// the file itself is in, as the run replaces the link rather than follow it.
+bool inside_folder(const std::string& folder, const std::string& path);
+
+// The first file the project names for the run to write (its report or
+// inflow hydrograph output file) that the run refuses, as a message: one
+// that would not be in the output folder (with --out), or one named as the
+// run's temporary files are (platform/files.h: temporary_prefix), which a
+// later run would take for a stopped run's and remove. Empty when there is
+// none.
+std::string refused_output_name(const ProjectPlaces& places, const ProjectInputs& inputs);
 
 // The key two paths share when they name the same file: absolute, with "."
 // and ".." resolved and the case of letters ignored, as file names are found

@@ -1,15 +1,15 @@
 #include "batch/project_run.h"
 
-#include "project/figures.h"
 #include "batch/product_files.h"
 #include "batch/project_checks.h"
 #include "batch/run_summary.h"
-#include "batch/staging_folder.h"
 #include "drainage/flows.h"
 #include "rational/detention_report.h"
 #include "platform/files.h"
+#include "project/figures.h"
 #include "project/numbers.h"
 #include "project/steps.h"
+#include "project/text_input.h"
 
 namespace kovril {
 
@@ -36,14 +36,17 @@ class RationalKept final : public RationalSink {
 
 class Steps {
  public:
-  Steps(ProjectRun& run, const RunSettings& settings, const StagingFolder& staging, std::string& step)
+  // The report and the inflow hydrograph file are made in `made`, under the
+  // names they will have in the output folder.
+  Steps(ProjectRun& run, const RunSettings& settings, MemoryFiles& made, std::string& step)
       : run_(run),
         step_(step),
         inputs_(run.inputs),
+        made_(made),
         plan_(step_plan(run.inputs)),
-        staged_report_(staging.path("report")),
-        staged_hydrograph_(staging.path("hydrograph")),
-        report_{staged_report_, run.inputs, settings.clock, report_written_} {}
+        staged_report_(run.places.output(run.inputs.report_file)),
+        staged_hydrograph_(run.places.output(run.inputs.hydrograph_file)),
+        report_{staged_report_, run.inputs, settings.clock, report_written_, &made} {}
 
   void peak_flows() {
     if (!plan_.flows_run()) return skip(flows_step, plan_.flows);
@@ -106,7 +109,7 @@ class Steps {
 
   // Every listed curve sized with its own existing peak as the release, and
   // its hydrograph routed through the same basin.
-  void all_storms(const StagingFolder& staging) {
+  void all_storms() {
     if (!run_.drainage || !run_.rational || !run_.routing)
       return run_.notes.push_back("--storms all: needs the peak flows, the modified rational method and the routing");
     step_ = "design storms";
@@ -122,10 +125,10 @@ class Steps {
       in.qout = storm.existing_peak;
       storm.sizing = compute_modified_rational(in, read_id_curve(run_.places.input(names[k])),
                                                [](const ModifiedRationalRow&) {});
-      const std::string hydrograph = staging.path("storm-" + std::to_string(k + 1));
-      write_inflow_hydrograph_file(hydrograph, in.tc, storm.sizing);
+      // Through the text of its file, as the routing reads the file.
       RoutingState state = run_.routing->state;
-      read_hydrograph_file(hydrograph, state.hydrograph);
+      TextInput hydrograph(inflow_hydrograph_text(in.tc, storm.sizing), flow.description);
+      parse_hydrograph_file(hydrograph, state.hydrograph);
       route(state, inputs_.printout_interval, [](const RoutingRecord&) {});
       storm.peak_outflow = state.totals.outflow.value;
       storm.peak_outflow_time = state.totals.outflow.time;
@@ -134,11 +137,9 @@ class Steps {
     }
   }
 
-  // The staged report and hydrograph file, when a step wrote them.
-  std::optional<std::string> report() const { return report_made_ ? std::optional(staged_report_) : std::nullopt; }
-  std::optional<std::string> hydrograph() const {
-    return hydrograph_made_ ? std::optional(staged_hydrograph_) : std::nullopt;
-  }
+  // The bytes of the report and of the hydrograph file, when a step made them.
+  const std::string* report() const { return report_made_ ? made_.find(staged_report_) : nullptr; }
+  const std::string* hydrograph() const { return hydrograph_made_ ? made_.find(staged_hydrograph_) : nullptr; }
 
  private:
   void skip(const char* step, const std::string& missing) { run_.notes.push_back(skipped_step_note(step, missing)); }
@@ -162,6 +163,7 @@ class Steps {
   ProjectRun& run_;
   std::string& step_;  // the step running, for a failure's message
   ProjectInputs& inputs_;
+  const MemoryFiles& made_;
   const StepPlan plan_;  // decided on the project as loaded
   std::string staged_report_, staged_hydrograph_;
   bool report_written_ = false;  // as at start-up: the first report creates the file
@@ -243,17 +245,17 @@ ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs,
   }
   std::string step = "preparing";
   try {
-    const StagingFolder staging;
-    Steps steps(run, settings, staging, step);
+    MemoryFiles made;
+    Steps steps(run, settings, made, step);
     steps.peak_flows();
     steps.modified_rational();
     steps.routing();
     if (settings.choice.drain) steps.drain_down();
-    if (settings.choice.all_storms) steps.all_storms(staging);
+    if (settings.choice.all_storms) steps.all_storms();
     add_run_findings(run);
     step = "writing the results";
     const std::vector<ProductFile> products = product_files(run, steps.report(), steps.hydrograph(), settings);
-    write_product_files(products, run.written);
+    write_product_files(products, settings.out_folder.empty() ? LinkRule::follow : LinkRule::replace, run.written);
   } catch (const std::exception& error) {
     run.failure = failure_text(step, error);
   }

@@ -19,7 +19,7 @@ std::string curve_label(std::string_view description) {
 }
 
 void DrainageReport::begin() {
-  file_ = OutputFile::create(target_.file_name);
+  file_ = OutputFile::create(target_.file_name, target_.memory);
 
   const FlowInputs& in = drainage_.flow_inputs;
   write_page_header(target_, file_, "                    D R A I N A G E   R E P O R T", false, false);

@@ -2,6 +2,9 @@
 // What the readers and the writers of files.h share; not for use outside
 // the platform layer.
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -21,5 +24,27 @@ void write_all(int fd, std::string_view bytes);
 
 // DOS refuses an empty name and a name with a NUL in it as a bad file name.
 void check_name(const std::string& name);
+
+// Every signal held back in this thread while it lives: a temporary file
+// made and its name kept, or a set of files renamed into place.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// The file a name stands for: a symbolic link is followed to the file it
+// names, which is the one replaced; the link stays.
+std::string replaced_path(const std::string& name);
+
+// A new file gets the usual permissions, a replaced one (`old`) its own, and
+// its owner and group where the system lets us keep them; rather than change
+// them the replacement is refused.
+void take_over_attributes(int fd, const struct stat* old);
 
 }  // namespace kovril::file_support

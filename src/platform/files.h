@@ -4,8 +4,10 @@
 // an operation closes every file it had open.
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/run_time_error.h"
 
@@ -23,6 +25,42 @@ std::string resolve_file_name(const std::string& name);
 // Writes `bytes` as the whole new content of the file `name` so that a
 // failure leaves the old file as it was (OutputFile::create and close).
 void replace_file(const std::string& name, std::string_view bytes);
+
+// Files made in memory in place of the disk, by name: a batch run makes its
+// report and its inflow hydrograph file here, and writes nothing until the
+// project has run.
+class MemoryFiles {
+ public:
+  // The bytes of the file `name` made here, or null.
+  const std::string* find(const std::string& name) const;
+  void put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+// One file of a set written together.
+struct NewFile {
+  std::string path;
+  std::string bytes;
+};
+
+// How a set of files treats a symbolic link at one of its paths: the file it
+// names is replaced (the link stays), or the link itself is replaced by the
+// file.
+enum class LinkRule { follow, replace };
+
+// Writes a set of files so that each folder holds all of them or none: every
+// file goes to a temporary name in its own folder (`temporary_prefix`
+// followed by six characters), is synced, and only when all are written are
+// they renamed over the old files, with signals held; then each folder is
+// synced once. A failure before the renames removes the temporary files and
+// leaves every old file as it was; it is a FileError naming the file. A
+// replaced file keeps its permissions, owner and group, as OutputFile's do;
+// a name that is not a regular file (a device) is written directly, after
+// the others are in place, when links are followed, and replaced otherwise.
+void replace_files(const std::vector<NewFile>& files, LinkRule links);
+inline constexpr const char* temporary_prefix = ".kovril-batch-";
 
 // For a handler of a signal that ends the program: removes the temporary
 // files of the OutputFiles still open. Only async-signal-safe calls.
@@ -70,8 +108,9 @@ class InputFile {
 // file it names is replaced.
 class OutputFile {
  public:
-  static OutputFile create(const std::string& name);
-  static OutputFile append(const std::string& name);
+  // With `memory`, the file is made there rather than on the disk.
+  static OutputFile create(const std::string& name, MemoryFiles* memory = nullptr);
+  static OutputFile append(const std::string& name, MemoryFiles* memory = nullptr);
 
   OutputFile() = default;  // no file open
 
@@ -91,7 +130,8 @@ class OutputFile {
   void close();
 
  private:
-  static OutputFile open_with(const std::string& name, bool append);
+  static OutputFile open_with(const std::string& name, bool append, MemoryFiles* memory);
+  bool is_open() const { return fd_ >= 0 || memory_ != nullptr; }
   void flush();
   void finish();
   void finish_quietly() noexcept;
@@ -99,6 +139,7 @@ class OutputFile {
   void remove_temporary() noexcept;
 
   int fd_ = -1;
+  MemoryFiles* memory_ = nullptr;  // where a file made in memory goes at its close
   std::string buffer_;
   std::string path_;            // the file written or replaced
   std::string temporary_path_;  // empty for a device, written directly

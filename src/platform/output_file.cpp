@@ -49,25 +49,18 @@ void forget_name(int slot) {
   if (slot >= 0) temporary_names.state[slot].store(0);
 }
 
-// Every signal held back while a temporary file is made and its name kept,
-// so that no signal can end the program between the two.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
+}  // namespace
 
- private:
-  sigset_t before_;
-};
+namespace file_support {
 
-// The file a name stands for: a symbolic link is followed to the file it
-// names, which is the one replaced; the link stays.
+SignalsHeld::SignalsHeld() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
 std::string replaced_path(const std::string& name) {
   std::string path = resolve_file_name(name);
   struct stat link {};
@@ -80,9 +73,6 @@ std::string replaced_path(const std::string& name) {
   return path;
 }
 
-// A new file gets the usual permissions, a replaced one its own, and its
-// owner and group where the system lets us keep them; rather than change
-// them the replacement is refused.
 void take_over_attributes(int fd, const struct stat* old) {
   mode_t mode = 0;
   if (old) {
@@ -98,6 +88,10 @@ void take_over_attributes(int fd, const struct stat* old) {
   }
   if (::fchmod(fd, mode) != 0) raise_errno();
 }
+
+}  // namespace file_support
+
+namespace {
 
 void copy_into(int from, int to) {
   char chunk[65536];
@@ -117,9 +111,20 @@ void remove_temporary_files() noexcept {
     if (temporary_names.state[slot].load() == 2) ::unlink(temporary_names.names[slot]);
 }
 
-OutputFile OutputFile::open_with(const std::string& name, bool append) {
+const std::string* MemoryFiles::find(const std::string& name) const {
+  const auto at = files_.find(name);
+  return at == files_.end() ? nullptr : &at->second;
+}
+
+OutputFile OutputFile::open_with(const std::string& name, bool append, MemoryFiles* memory) {
   check_name(name);
   OutputFile file;
+  if (memory) {
+    file.memory_ = memory;
+    file.path_ = name;
+    if (const std::string* old = memory->find(name); append && old) file.buffer_ = *old;
+    return file;
+  }
   file.path_ = replaced_path(name);
   const char* path = file.path_.c_str();
   struct stat old {};
@@ -164,18 +169,20 @@ OutputFile OutputFile::open_with(const std::string& name, bool append) {
   return file;
 }
 
-OutputFile OutputFile::create(const std::string& name) { return open_with(name, false); }
+OutputFile OutputFile::create(const std::string& name, MemoryFiles* memory) { return open_with(name, false, memory); }
 
-OutputFile OutputFile::append(const std::string& name) { return open_with(name, true); }
+OutputFile OutputFile::append(const std::string& name, MemoryFiles* memory) { return open_with(name, true, memory); }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(other.fd_),
+      memory_(other.memory_),
       buffer_(std::move(other.buffer_)),
       path_(std::move(other.path_)),
       temporary_path_(std::move(other.temporary_path_)),
       temporary_(other.temporary_),
       failed_(other.failed_) {
   other.fd_ = -1;
+  other.memory_ = nullptr;
   other.temporary_ = -1;
 }
 
@@ -183,12 +190,14 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     finish_quietly();
     fd_ = other.fd_;
+    memory_ = other.memory_;
     buffer_ = std::move(other.buffer_);
     path_ = std::move(other.path_);
     temporary_path_ = std::move(other.temporary_path_);
     temporary_ = other.temporary_;
     failed_ = other.failed_;
     other.fd_ = -1;
+    other.memory_ = nullptr;
     other.temporary_ = -1;
   }
   return *this;
@@ -199,7 +208,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 OutputFile::~OutputFile() { finish_quietly(); }
 
 void OutputFile::finish_quietly() noexcept {
-  if (fd_ < 0) return;
+  if (!is_open()) return;
   if (failed_) {
     discard();
     return;
@@ -211,6 +220,7 @@ void OutputFile::finish_quietly() noexcept {
 }
 
 void OutputFile::discard() noexcept {
+  memory_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   buffer_.clear();
@@ -234,12 +244,16 @@ void OutputFile::flush() {
 }
 
 void OutputFile::write(std::string_view bytes) {
-  if (fd_ < 0) raise_error(ErrorCode::BadFileNameOrNumber);
+  if (!is_open()) raise_error(ErrorCode::BadFileNameOrNumber);
   buffer_.append(bytes);
-  if (buffer_.size() >= 8192) flush();
+  if (!memory_ && buffer_.size() >= 8192) flush();
 }
 
 void OutputFile::finish() {
+  if (MemoryFiles* memory = std::exchange(memory_, nullptr)) {
+    memory->put(path_, std::exchange(buffer_, {}));
+    return;
+  }
   const int fd = std::exchange(fd_, -1);
   const std::string bytes = std::exchange(buffer_, {});
   bool closed = false;
@@ -259,7 +273,7 @@ void OutputFile::finish() {
 }
 
 void OutputFile::close() {
-  if (fd_ < 0) return;
+  if (!is_open()) return;
   if (failed_) {
     discard();
     raise_error(ErrorCode::DeviceIoError);

@@ -87,8 +87,9 @@ std::string inflow_hydrograph_text(float tc, const ModifiedRationalResult& resul
          hydrograph_line(single(double(result.max_volume_time) + tc), 0);
 }
 
-void write_inflow_hydrograph_file(const std::string& name, float tc, const ModifiedRationalResult& result) {
-  OutputFile file = OutputFile::create(name);
+void write_inflow_hydrograph_file(const std::string& name, float tc, const ModifiedRationalResult& result,
+                                  MemoryFiles* memory) {
+  OutputFile file = OutputFile::create(name, memory);
   file.write(inflow_hydrograph_text(tc, result));
   file.close();
 }

@@ -45,7 +45,8 @@ class DetentionReport {
 // The four-point hydrograph of the critical storm: (0, 0), (Tc, Q),
 // (duration, Q), (duration + Tc, 0), one point a line in print zones.
 std::string inflow_hydrograph_text(float tc, const ModifiedRationalResult& result);
-// Creates the file `name` anew with that text.
-void write_inflow_hydrograph_file(const std::string& name, float tc, const ModifiedRationalResult& result);
+// Creates the file `name` anew with that text (in `memory` when given).
+void write_inflow_hydrograph_file(const std::string& name, float tc, const ModifiedRationalResult& result,
+                                  MemoryFiles* memory = nullptr);
 
 }  // namespace kovril

@@ -74,7 +74,7 @@ ModifiedRationalResult run_modified_rational(ProjectInputs& inputs, const std::s
   sink.rows_done(result);
   report.finish(result);
   sink.report_done(result);
-  write_inflow_hydrograph_file(hydrograph_file, in.tc, result);
+  write_inflow_hydrograph_file(hydrograph_file, in.tc, result, report_target.memory);
   return result;
 }
 

@@ -19,8 +19,8 @@ std::string two_digits(int n) {
 std::string report_file_name(const ProjectInputs& inputs) { return trim(inputs.report_file); }
 
 OutputFile open_report_file(const ReportTarget& target) {
-  if (!target.report_written) return OutputFile::create(target.file_name);
-  OutputFile file = OutputFile::append(target.file_name);
+  if (!target.report_written) return OutputFile::create(target.file_name, target.memory);
+  OutputFile file = OutputFile::append(target.file_name, target.memory);
   file.write(std::string_view(&form_feed_char, 1));
   return file;
 }

@@ -22,6 +22,10 @@ struct ReportTarget {
   const ProjectInputs& inputs;   // the job description and the file names printed
   Clock& clock;                  // the date and time of every page header
   bool& report_written;          // once a drainage or detention computations report is complete
+  // When set, the files a run makes (the report, the inflow hydrograph file)
+  // are made here rather than on the disk, and the routing reads its inflow
+  // hydrograph from here when it was made here: a batch run.
+  MemoryFiles* memory = nullptr;
 };
 
 // A target writing to the project's own report output file.

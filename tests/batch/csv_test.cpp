@@ -187,6 +187,38 @@ TEST(CsvTable, WritesTheHeaderAndRowsInOrderWithALoneEmptyFieldQuoted) {
   EXPECT_EQ(messages.text(), "message\r\n\"\"\r\nrouting skipped\r\n");
 }
 
+// A text a spreadsheet would take for a formula is shown as text; a number
+// that begins with a minus sign stays a number.
+TEST(CsvTable, TextThatWouldBeAFormulaGetsALeadingQuoteAndNumbersStayAsTheyAre) {
+  struct Case {
+    const char* field;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x.invalid\",\"y\")", "\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"y\"\")\""},
+      {"+1+1", "'+1+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"\rCR", "\"'\rCR\""},
+      {"-", "'-"},
+      {"-1.5", "-1.5"},
+      {"-0", "-0"},
+      {"-1e-05", "-1e-05"},
+      {"-inf", "-inf"},
+      {"nan", "nan"},
+      {"a=b", "a=b"},
+      {" =x", " =x"},
+  };
+  for (const Case& c : cases) {
+    CsvTable table({"h"});
+    table.add_row({c.field});
+    EXPECT_EQ(table.text(), std::string("h\r\n") + c.written + "\r\n") << c.field;
+  }
+  CsvTable header({"@SUM(1+1) (cfs)", "stage (ft)"});
+  EXPECT_EQ(header.text(), "'@SUM(1+1) (cfs),stage (ft)\r\n");
+}
+
 TEST(CsvTable, RefusesRowsOfAnotherWidthAndAnEmptyHeader) {
   CsvTable table({"a", "b"});
   EXPECT_THROW(table.add_row({"1"}), std::logic_error);

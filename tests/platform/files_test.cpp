@@ -89,7 +89,7 @@ const std::string old_bytes = "the old file, kept byte for byte\r\n";
 // How a file is opened for writing in the cases below.
 struct Opening {
   const char* what;
-  OutputFile (*open)(const std::string&);
+  OutputFile (*open)(const std::string&, MemoryFiles*);
   std::string prefix;  // what the new file begins with
 };
 const Opening openings[] = {{"created", OutputFile::create, ""}, {"added to", OutputFile::append, old_bytes}};
@@ -107,7 +107,7 @@ TEST_F(FilesTest, AWriteThatFailsLeavesTheOldFileAndNoTemporaryFile) {
       write_bytes("REPORT.TXT", old_bytes);
       try {
         const FileSizeLimit limit(128);
-        OutputFile file = opening.open("REPORT.TXT");
+        OutputFile file = opening.open("REPORT.TXT", nullptr);
         file.write(std::string(c.written, 'x'));
         file.close();
         ADD_FAILURE() << "the write did not fail";
@@ -127,7 +127,7 @@ TEST_F(FilesTest, AFileClosedByUnwindingTakesThePlaceOfTheOldOne) {
     SCOPED_TRACE(opening.what);
     write_bytes("REPORT.TXT", old_bytes);
     try {
-      OutputFile file = opening.open("REPORT.TXT");
+      OutputFile file = opening.open("REPORT.TXT", nullptr);
       file.write("first page\r\n");
       EXPECT_EQ(read_bytes("REPORT.TXT"), old_bytes);  // nothing replaced before the close
       raise_error(ErrorCode::DivisionByZero);
@@ -221,6 +221,80 @@ TEST_F(FilesTest, AReplacedFileKeepsItsOwnerOrIsNotReplaced) {
   ASSERT_EQ(::stat("ROOTS.INP", &st), 0);
   EXPECT_EQ(st.st_uid, 0u);
   EXPECT_EQ(names_in_folder(), (std::set<std::string>{"OTHERS.INP", "ROOTS.INP"}));
+}
+
+// --- A set of files replaced together ----------------------------------------
+
+// A write that fails in the third of four files (the size limit stands for
+// a full disk): no file of the set is replaced, no temporary file is left;
+// when all can be written, all are.
+TEST_F(FilesTest, ASetOfFilesIsReplacedWholeOrNotAtAll) {
+  const std::vector<std::string> names = {"R.TXT", "S-flows.csv", "S.pdf", "S.json"};
+  for (const std::string& name : names) write_bytes(name, old_bytes);
+  std::vector<NewFile> files;
+  for (const std::string& name : names) files.push_back({name, "new " + name});
+  files[2].bytes = std::string(4096, 'p');
+  try {
+    const FileSizeLimit limit(1024);
+    replace_files(files, LinkRule::replace);
+    ADD_FAILURE() << "no write failed";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::DiskFull);
+    EXPECT_EQ(error.file(), "S.pdf");
+  }
+  for (const std::string& name : names) EXPECT_EQ(read_bytes(name), old_bytes) << name;
+  EXPECT_EQ(names_in_folder(), std::set<std::string>(names.begin(), names.end()));
+
+  replace_files(files, LinkRule::replace);
+  for (const NewFile& file : files) EXPECT_EQ(read_bytes(file.path), file.bytes) << file.path;
+  EXPECT_EQ(names_in_folder(), std::set<std::string>(names.begin(), names.end()));
+}
+
+// A link at a path of the set: followed, the file it names is replaced and
+// the link stays; replaced, the link gives way to the file and its target
+// stays as it was. A new file gets the permissions the umask leaves, a
+// replaced one its own.
+TEST_F(FilesTest, ASetFollowsOrReplacesTheLinksAtItsPaths) {
+  write_bytes("TARGET.TXT", old_bytes);
+  ::chmod("TARGET.TXT", 0640);
+  fs::create_symlink("TARGET.TXT", "LINK.TXT");
+  replace_files({{"LINK.TXT", "followed"}}, LinkRule::follow);
+  EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
+  EXPECT_EQ(read_bytes("TARGET.TXT"), "followed");
+  struct stat st {};
+  ASSERT_EQ(::stat("TARGET.TXT", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  const mode_t old_mask = ::umask(027);
+  replace_files({{"LINK.TXT", "replaced"}, {"NEW.TXT", "new"}}, LinkRule::replace);
+  ::umask(old_mask);
+  EXPECT_FALSE(fs::is_symlink("LINK.TXT"));
+  EXPECT_EQ(read_bytes("LINK.TXT"), "replaced");
+  EXPECT_EQ(read_bytes("TARGET.TXT"), "followed");
+  ASSERT_EQ(::stat("NEW.TXT", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(names_in_folder(), (std::set<std::string>{"LINK.TXT", "NEW.TXT", "TARGET.TXT"}));
+}
+
+// A file made in memory: created, added to and replaced there, put in place
+// at its close, and nothing of it on the disk.
+TEST_F(FilesTest, AFileMadeInMemoryStaysThere) {
+  MemoryFiles memory;
+  {
+    OutputFile file = OutputFile::create("REPORT.TXT", &memory);
+    file.write_line("first");
+    EXPECT_EQ(memory.find("REPORT.TXT"), nullptr);  // not in place before its close
+    file.close();
+  }
+  OutputFile added = OutputFile::append("REPORT.TXT", &memory);
+  added.write("\f");
+  added.write_line("second");
+  added.close();
+  ASSERT_NE(memory.find("REPORT.TXT"), nullptr);
+  EXPECT_EQ(*memory.find("REPORT.TXT"), "first\r\n\fsecond\r\n");
+  OutputFile::create("REPORT.TXT", &memory).close();
+  EXPECT_EQ(*memory.find("REPORT.TXT"), "");
+  EXPECT_TRUE(names_in_folder().empty());
 }
 
 }  // namespace

@@ -33,6 +33,17 @@ std::vector<NamedOutput> outputs(const ProjectPlaces& places, const PondDescript
   return files;
 }
 
+// With --out, refuses a file the description names that would be written
+// outside the output folder.
+void check_inside(const ProjectPlaces& places, const PondDescription& pond, const std::vector<NamedOutput>& files) {
+  if (!places.out_given) return;
+  for (const NamedOutput& output : files)
+    if (output.key && !inside_folder(places.out_folder, output.file.path))
+      throw FileError(pond.file, pond.line_of(output.key), output.key,
+                      output.file.path + " would be written outside the output folder " + places.out_folder +
+                          " (with --out every file is written inside it); nothing is written");
+}
+
 // Refuses two outputs of one name, and an output over a file the
 // description reads.
 void check_apart(const PondDescription& pond, const std::vector<NamedOutput>& files) {
@@ -58,6 +69,7 @@ int build_basin(const std::string& description, const BasinOptions& options, std
     for (const std::string& warning : pond.warnings) std::fprintf(err, "kovril-batch: warning: %s\n", warning.c_str());
     const BasinTable table = basin_table(pond);
     const std::vector<NamedOutput> named = outputs(places, pond, table, options.png);
+    check_inside(places, pond, named);
     check_apart(pond, named);
     for (const NamedOutput& output : named) files.push_back(output.file);
     summary = basin_summary(pond, table);

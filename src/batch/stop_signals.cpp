@@ -1,0 +1,62 @@
+#include "batch/stop_signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+
+namespace kovril {
+
+namespace {
+
+constexpr int stopping[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The signal received, for the handler, which gets nothing but its number:
+// state prepared for a signal handler, the one kind of mutable global the
+// program has (see platform/output_file.cpp).
+std::atomic<int> received_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void note(int signal) {
+  int none = 0;
+  received_signal.compare_exchange_strong(none, signal);
+}
+
+sigset_t stopping_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : stopping) sigaddset(&set, signal);
+  return set;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+  received_signal.store(0);
+  struct sigaction action {};
+  action.sa_handler = note;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait for another run's lock ends with EINTR. The
+  // handler is reset once it has run, so that a second signal ends the
+  // command at once.
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  for (int k = 0; k < 3; ++k) sigaction(stopping[k], &action, &old_[k]);
+}
+
+StopSignals::~StopSignals() {
+  for (int k = 0; k < 3; ++k) sigaction(stopping[k], &old_[k], nullptr);
+}
+
+int StopSignals::received() const { return received_signal.load(); }
+
+StopSignals::HeldForNewThreads::HeldForNewThreads() {
+  const sigset_t set = stopping_set();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+StopSignals::HeldForNewThreads::~HeldForNewThreads() {
+  const sigset_t set = stopping_set();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+}  // namespace kovril
