@@ -326,12 +326,45 @@ void read_pond(const Keys& root, const InputPlace& input_place, SiteDescription&
   const char* top_key = n->is_table() ? "pond.top" : "pond_top";
   const toml::node* top_node = n->is_table() ? n->as_table()->get("top") : root.node("pond_top");
   d.site.pond.top = top.value_or(storage_top);
-  if (d.site.pond.top <= bottom || d.site.pond.top > storage_top)
+  const auto refuse_top = [&](const std::string& reason) {
     throw DescriptionError(d.file, top_node ? line_of(*top_node) : 0, top_key,
-                           number_for_message(d.site.pond.top) + " ft is not above the bottom, " + number_for_message(bottom) +
-                               " ft, and at most the top of the storage, " + number_for_message(storage_top) +
-                               " ft, above which the pond's volume is not known");
+                           number_for_message(d.site.pond.top) + " ft is " + reason);
+  };
+  if (d.site.pond.top <= bottom) refuse_top("not above the pond's bottom, " + number_for_message(bottom) + " ft");
+  if (d.site.pond.top > storage_top)
+    refuse_top("above the top of the storage, " + number_for_message(storage_top) +
+               " ft, above which the pond's volume is not known");
   d.site.pond.bottom = bottom;
+}
+
+// What a designer would question, as `check` warns of it in a project:
+// the site worse before development than after, the two areas apart, a
+// channel's n or slope of mistaken units.
+void plausibility_warnings(const Keys& keys, SiteDescription& d) {
+  const design::Site& s = d.site;
+  const bool rational = s.method == Method::Rational;
+  const double pre = rational ? s.pre.c : s.pre.cn, post = rational ? s.post.c : s.post.cn;
+  const char* what = rational ? "runoff coefficient" : "curve number";
+  if (post < pre)
+    d.warnings.push_back(keys.told("post", std::string("the post-development ") + what + " " + number_for_message(post) +
+                                               " is below the pre-development one, " + number_for_message(pre)));
+  if (std::abs(s.post.area - s.pre.area) > 0.05 * s.pre.area)
+    d.warnings.push_back(keys.told("post", "the post-development area, " + number_for_message(s.post.area) +
+                                               " ac, differs by more than 5 % from the pre-development one, " +
+                                               number_for_message(s.pre.area) + " ac: the site is the same before and after"));
+  for (const ConditionSource* source : {&d.pre_source, &d.post_source})
+    for (const hydrology::FlowSegment& segment : source->segments) {
+      if (segment.type != hydrology::SegmentType::Channel) continue;
+      const std::string which = source == &d.pre_source ? "pre" : "post";
+      if (segment.n < 0.01 || segment.n > 0.2)
+        d.warnings.push_back(keys.told(which, "a channel's Manning's n " + number_for_message(segment.n) + " is outside 0.01 to 0.2"));
+      if (segment.slope > 0.2)
+        d.warnings.push_back(keys.told(which, "a channel slope of " + number_for_message(segment.slope) +
+                                                  " ft/ft is steeper than 0.2 ft/ft: was " + number_for_message(segment.slope) +
+                                                  " % meant?"));
+    }
+  if (s.pre.tc < 5 || s.post.tc < 5)
+    d.warnings.push_back(keys.told(s.pre.tc < 5 ? "pre" : "post", "a time of concentration below 5 min, the shortest most manuals allow"));
 }
 
 }  // namespace
@@ -362,6 +395,7 @@ SiteDescription read_site_description(const std::string& path, const InputPlace&
   d.site.post = read_condition(keys, path, "post", d.site.method, d.post_source);
   read_pond(keys, input_place, d);
   read_criteria(keys, d);
+  plausibility_warnings(keys, d);
   return d;
 }
 

@@ -42,7 +42,7 @@ struct Storm {
   // A given post-development inflow, routed as it is.
   std::vector<hydrology::HydrographPoint> given;
 
-  bool has_rainfall() const { return curve.has_value() || distribution.has_value(); }
+  bool has_rainfall() const { return static_cast<bool>(intensity) || distribution.has_value(); }
 };
 
 // NRCS unit hydrograph settings shared by both conditions.
