@@ -73,6 +73,22 @@ TEST_F(DesignCommandTest, TheExampleSitePassesEveryCriterionWithItsFiles) {
   EXPECT_NE(out_.text().find("design: PASS"), std::string::npos);
 }
 
+TEST_F(DesignCommandTest, TheNrcsExampleSitePasses) {
+  for (const char* name : {"SITE-NRCS.TOML", "SITE-NRCS-POND.TOML"}) fs::copy_file(fs::path(KOVRIL_EXAMPLES) / name, name);
+  ASSERT_EQ(design_site_command("SITE-NRCS.TOML", {"out"}, out_.file(), err_.file()), 0) << err_.text() << out_.text();
+  const nlohmann::json j = nlohmann::json::parse(read_bytes("out/SITE-NRCS-design.json"));
+  EXPECT_TRUE(j["passed"]);
+  EXPECT_EQ(j["method"], "nrcs");
+  // The post inflow is the 24-hour hydrograph at the step of its Tc; its
+  // volume is the runoff over the area, routed in and out within 0.1 %.
+  for (const auto& storm : j["storms"]) {
+    EXPECT_GT(storm["inflow"].size(), 200u);
+    EXPECT_LT(std::abs(storm["mass_balance_error_percent"].get<double>()), 0.1);
+    EXPECT_FALSE(storm.contains("governing_duration_min"));
+  }
+  EXPECT_TRUE(fs::exists("out/SITE-NRCS.STO"));
+}
+
 // One planted change each; the criterion it breaks, and of which storm.
 TEST_F(DesignCommandTest, EachCriterionFailsByOnePlantedChange) {
   struct Case {
