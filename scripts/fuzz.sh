@@ -24,6 +24,8 @@ for target in build-fuzz/fuzz/*_fuzz; do
     input_data_fuzz) run "$name" tests/data/files_print_project.inp ;;
     project_round_trip_fuzz) run "$name" tests/data/files_print_project.inp ;;
     basin_files_fuzz) run "$name" tests/data/routing_*.txt ;;
+    # A description, then after a NUL byte the contours CSV file it may name.
+    pond_fuzz) run "$name" examples/SITE.TOML fuzz/pond_seed_*.txt ;;
     *) run "$name" tests/data/files_id_curve.txt ;;
   esac
 done

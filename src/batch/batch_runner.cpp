@@ -113,12 +113,14 @@ class Printer {
     const std::string& project = run.places.project;
     if (!quiet_ && !run.failed())
       for (const std::string& line : summary_lines(run)) std::fprintf(out_, "%s\n", line.c_str());
-    for (const std::string& note : run.notes) std::fprintf(err_, "%s: %s\n", project.c_str(), note.c_str());
+    for (const std::string& note : run.notes)
+      std::fprintf(err_, "%s: %s\n", project.c_str(), escaped_controls(note).c_str());
     for (const std::string& kept : run.saved_values) std::fprintf(err_, "%s: note: %s\n", project.c_str(), kept.c_str());
     for (const Finding& f : run.findings)
       if (f.text != run.failure)  // the failure itself comes last
         std::fprintf(err_, "%s: %s\n", project.c_str(), finding_line(f).c_str());
-    if (run.failed()) std::fprintf(err_, "%s: error: %s\n", project.c_str(), own_failure(project, run.failure).c_str());
+    if (run.failed())
+      std::fprintf(err_, "%s: error: %s\n", project.c_str(), escaped_controls(own_failure(project, run.failure)).c_str());
     // The summaries of a terminal come out as they are made.
     std::fflush(out_);
   }
@@ -170,7 +172,7 @@ int check_projects(const std::vector<std::string>& projects, bool quiet, std::FI
   for (const std::string& project : projects) {
     const Loaded loaded = load(project, "");
     if (!loaded.inputs) {
-      std::fprintf(out, "%s: error: %s\n", project.c_str(), own_failure(project, loaded.failure).c_str());
+      std::fprintf(out, "%s: error: %s\n", project.c_str(), escaped_controls(own_failure(project, loaded.failure)).c_str());
       status = worst(status, exit_not_run);
       continue;
     }

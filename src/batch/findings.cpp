@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "project/text_input.h"
+
 namespace kovril {
 
 const char* severity_name(Severity severity) {
@@ -17,7 +19,11 @@ const char* severity_name(Severity severity) {
   return "finding";
 }
 
-std::string finding_line(const Finding& finding) { return std::string(severity_name(finding.severity)) + ": " + finding.text; }
+// A finding quotes the project's fields and files as they are: a control
+// byte among them is shown, not sent to the terminal.
+std::string finding_line(const Finding& finding) {
+  return std::string(severity_name(finding.severity)) + ": " + escaped_controls(finding.text);
+}
 
 bool has_errors(const Findings& findings) {
   return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; });

@@ -19,7 +19,9 @@
 #include "batch/idf_command.h"
 #include "batch/pond/basin_command.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int batch_main(int argc, char** argv) {
   using namespace kovril;
   CLI::App app("kovril-batch: runs KOVRIL projects without the screen and writes their report, inflow\n"
                "hydrograph file, tables (CSV), plots (PNG), results (JSON) and design report (PDF);\n"
@@ -170,4 +172,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The commands report every failure they expect; anything else is still
+  // told, and the command fails, rather than ending in an abort.
+  try {
+    return batch_main(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kovril-batch: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "kovril-batch: an unexpected failure\n");
+  }
+  return 1;
 }

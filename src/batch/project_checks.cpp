@@ -206,6 +206,21 @@ class Checker {
       }
   }
 
+  // A curve whose values must keep one direction as its keys rise: rising
+  // (a discharge with the stage) or, `falls`, falling (an intensity with the
+  // duration). The first point that turns the other way, once.
+  void direction(const std::string& file, const char* value_name, const PointArray& values, const char* key_name,
+                 const PointArray& keys, int count, bool falls, const char* why) {
+    for (std::size_t k = 2; k <= static_cast<std::size_t>(count); ++k) {
+      const bool turns = falls ? values[k] > values[k - 1] : values[k] < values[k - 1];
+      if (!(keys[k] > keys[k - 1]) || !turns) continue;
+      warn(file + ": the " + value_name + (falls ? " rises" : " falls") + " from " + number_text(values[k - 1]) +
+           " to " + number_text(values[k]) + " as " + key_name + " rises from " + number_text(keys[k - 1]) + " to " +
+           number_text(keys[k]) + " (points " + std::to_string(k - 1) + " and " + std::to_string(k) + ")" + why);
+      return;
+    }
+  }
+
   void curves() {
     // The times of concentration the peak flows would use.
     std::optional<FlowResults> times;
@@ -222,6 +237,7 @@ class Checker {
     const float rational_tc = is_blank(in_.time_of_concentration) && times
                                   ? times->tc_developed
                                   : value("time of concentration", in_.time_of_concentration);
+    rational_tc_ = rational_tc;
     const std::vector<std::string> names = listed_curve_files(in_);
     for (std::size_t k = 0; k < names.size(); ++k) {
       if (names[k].empty()) continue;  // a slot left blank names no file
@@ -235,6 +251,8 @@ class Checker {
             curve.intensity_by_minute[static_cast<std::size_t>(std::nearbyint(curve.durations[static_cast<std::size_t>(i)]))];
       }
       points(path, "duration", durations, "intensity", intensities, curve.pair_count);
+      direction(path, "intensity", intensities, "the duration", durations, curve.pair_count, true,
+                "; an intensity falls as the storm lasts longer");
       const auto beyond = [&](const char* which, float tc) {
         if (tc > curve.last_duration)
           error("the " + std::string(which) + " time of concentration, " + number_text(tc) + " min, is longer than " +
@@ -249,6 +267,15 @@ class Checker {
     }
   }
 
+  // A hydrograph the routing's clock cannot follow to its end.
+  void routing_clock(const std::string& what, const Hydrograph& h) {
+    try {
+      check_routing_clock(h);
+    } catch (const RunTimeError& e) {
+      error(what + ": " + e.what());
+    }
+  }
+
   void basin() {
     if (!needs_.routing_runs()) return;
     // The modified rational method writes the hydrograph the routing reads;
@@ -256,8 +283,16 @@ class Checker {
     if (needs_.routing_reads_saved_hydrograph()) {
       const std::string path = places_.input(in_.hydrograph_file);
       Hydrograph h;
-      if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); }))
+      if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); })) {
         points(path, "time", h.time, "inflow", h.flow, h.count);
+        routing_clock(path, h);
+      }
+    } else {
+      // Its hydrograph ends at the time of concentration after the critical
+      // storm's duration, no earlier than the time of concentration itself.
+      Hydrograph h;
+      h.end_time = rational_tc_;
+      routing_clock(rational_step, h);
     }
     const std::string storage_path = places_.input(in_.stage_storage_file);
     const std::string discharge_path = places_.input(in_.stage_discharge_file);
@@ -269,8 +304,17 @@ class Checker {
     if (have_storage) {
       points(storage_path, "storage", storage.storage, "stage", storage.stage, storage.count);
       points(storage_path, "stage", storage.stage, "storage", storage.storage, storage.count);
+      // The routing starts from an empty basin, V = 0: the stage it looks
+      // up for it is the first stage only when its storage is 0.
+      if (storage.storage[1] != 0)
+        warn(storage_path + ": the storage at the first stage, " + number_text(storage.stage[1]) + " ft, is " +
+             number_text(storage.storage[1]) + " cu ft, not 0: the routing starts from an empty basin, below it");
     }
-    if (have_discharge) points(discharge_path, "stage", discharge.stage, "discharge", discharge.discharge, discharge.count);
+    if (have_discharge) {
+      points(discharge_path, "stage", discharge.stage, "discharge", discharge.discharge, discharge.count);
+      direction(discharge_path, "discharge", discharge.discharge, "the stage", discharge.stage, discharge.count, false,
+                "; a basin releases more as it fills");
+    }
     if (have_storage && have_discharge) {
       const float s1 = storage.stage[1], sn = storage.stage[static_cast<std::size_t>(storage.count)];
       const float d1 = discharge.stage[1], dn = discharge.stage[static_cast<std::size_t>(discharge.count)];
@@ -285,6 +329,7 @@ class Checker {
   const ProjectInputs& in_;
   const StepNeeds needs_;
   Findings& out_;
+  float rational_tc_ = 0;  // min, the time of concentration the modified rational method takes
 };
 
 bool digits(std::string_view text, std::size_t& i) {

@@ -94,6 +94,10 @@ class Steps {
     DrainRun& drain = run_.drain.emplace();
     drain.drain = kovril::drain_down(run_.routing->state, inputs_.printout_interval, drawdown_limit,
                                      [&](const RoutingRecord& r) { drain.records.push_back(r); });
+    if (drain.drain.clock_ended)
+      run_.notes.push_back("--drain: the drain-down stops at " + number_text(drain.drain.time) +
+                           " min, the farthest the routing's clock follows, before " + number_text(drawdown_limit / 60) +
+                           " h had passed");
   }
 
   // Every listed curve sized with its own existing peak as the release, and

@@ -4,13 +4,6 @@
 
 namespace kovril {
 
-std::string utf8_of_cp437(std::string_view text) {
-  const GlyphTable glyphs = utf8_glyphs();
-  std::string utf8;
-  for (const char c : text) utf8 += glyphs[static_cast<unsigned char>(c)];
-  return utf8;
-}
-
 std::vector<TextPage> report_pages(std::string_view bytes) {
   const GlyphTable glyphs = utf8_glyphs();
   std::vector<TextPage> pages(1);

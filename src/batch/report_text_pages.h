@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace kovril {
 
 using TextPage = std::vector<std::string>;  // its lines, UTF-8, without their ends
-
-// Code page 437 text (a job description, a file name) in UTF-8.
-std::string utf8_of_cp437(std::string_view text);
 
 // A page without a line (the form feed that ends the file, or two in a
 // row) is left out: it would be a blank sheet.

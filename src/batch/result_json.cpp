@@ -4,6 +4,7 @@
 
 #include "batch/csv.h"
 #include "batch/run_summary.h"
+#include "platform/cp437.h"
 #include "project/numbers.h"
 
 namespace kovril {
@@ -17,10 +18,14 @@ using json = nlohmann::ordered_json;
 double number(float value) { return std::stod(shortest_number(value)); }
 double value_of(const std::string& text) { return number(single(text_value(text))); }
 
+// A text of the project (a description, a file name it names) is code page
+// 437, as the program shows it: in the document each byte is its character.
+std::string text_of(const std::string& text) { return utf8_of_cp437(trim(text)); }
+
 json area_rows(const AreaTable& table) {
   json rows = json::array();
   for (int k = 1; k < table.row_count; ++k)
-    rows.push_back({{"description", trim(table.row(k).description)},
+    rows.push_back({{"description", text_of(table.row(k).description)},
                     {"area_ac", value_of(table.row(k).area)},
                     {"c", value_of(table.row(k).c)}});
   return rows;
@@ -28,10 +33,10 @@ json area_rows(const AreaTable& table) {
 
 json inputs_of(const ProjectInputs& in) {
   json curves = json::array();
-  for (int k = 1; k <= static_cast<int>(in.id_curve_file_count); ++k) curves.push_back(trim(in.id_curve_file(k)));
+  for (int k = 1; k <= static_cast<int>(in.id_curve_file_count); ++k) curves.push_back(text_of(in.id_curve_file(k)));
   return {
-      {"job_description", trim(in.job_description)},
-      {"report_file", trim(in.report_file)},
+      {"job_description", text_of(in.job_description)},
+      {"report_file", text_of(in.report_file)},
       {"drainage_area_ac", value_of(in.drainage_area)},
       {"overland_length_ft", value_of(in.overland_length)},
       {"overland_slope_pct", value_of(in.overland_slope)},
@@ -43,11 +48,11 @@ json inputs_of(const ProjectInputs& in) {
       {"c_existing", value_of(in.pre_runoff_coefficient)},
       {"c_developed", value_of(in.post_runoff_coefficient)},
       {"id_curve_files", curves},
-      {"hydrograph_file", trim(in.hydrograph_file)},
+      {"hydrograph_file", text_of(in.hydrograph_file)},
       {"time_of_concentration_min", value_of(in.time_of_concentration)},
       {"max_release_rate_cfs", value_of(in.max_release_rate)},
-      {"stage_storage_file", trim(in.stage_storage_file)},
-      {"stage_discharge_file", trim(in.stage_discharge_file)},
+      {"stage_storage_file", text_of(in.stage_storage_file)},
+      {"stage_discharge_file", text_of(in.stage_discharge_file)},
       {"printout_interval_min", number(in.printout_interval)},
       {"graphics_display", trim(display_name(in.graphics_display))},
       {"predevelopment_areas", area_rows(in.pre_areas)},
@@ -67,7 +72,7 @@ json times_of(const FlowResults& r) {
 json flows_of(const std::vector<CurveFlow>& flows) {
   json out = json::array();
   for (const CurveFlow& f : flows)
-    out.push_back({{"description", f.description},
+    out.push_back({{"description", text_of(f.description)},
                    {"intensity_existing_in_per_hr", number(f.intensity_existing)},
                    {"intensity_developed_in_per_hr", number(f.intensity_developed)},
                    {"runoff_existing_cfs", number(f.runoff_existing)},
@@ -124,7 +129,7 @@ json routing_of(const RoutingRun& r, float allowed) {
 json storms_of(const std::vector<StormRun>& storms) {
   json out = json::array();
   for (const StormRun& s : storms)
-    out.push_back({{"description", s.description},
+    out.push_back({{"description", text_of(s.description)},
                    {"existing_peak_cfs", number(s.existing_peak)},
                    {"developed_peak_cfs", number(s.developed_peak)},
                    {"required_storage_cu_ft", number(s.sizing.max_volume)},
@@ -147,7 +152,7 @@ json drain_of(const DrainRun& d) {
 
 json findings_of(const Findings& findings) {
   json out = json::array();
-  for (const Finding& f : findings) out.push_back({{"severity", severity_name(f.severity)}, {"text", f.text}});
+  for (const Finding& f : findings) out.push_back({{"severity", severity_name(f.severity)}, {"text", utf8_of_cp437(f.text)}});
   return out;
 }
 
@@ -168,7 +173,9 @@ std::string results_json(const ProjectRun& run, const std::vector<std::string>& 
       {"notes", run.notes},
       {"messages", printed},
   };
-  return document.dump(2) + "\n";
+  // The project's path and the messages are the bytes the terminal was
+  // given; one that is not UTF-8 is written as U+FFFD.
+  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace kovril

@@ -73,6 +73,9 @@ bool inflow_volume_differs(double counted, double held) {
 }
 
 std::string drawdown_text(const DrainRun& d) {
+  if (!d.drain.drained && d.drain.clock_ended)
+    return "drawdown: not reached by " + fixed(d.drain.time, 0) + " min, where the routing's clock ends; " +
+           fixed(d.drain.volume_left, 2) + " cu ft still stored then";
   if (!d.drain.drained)
     return "drawdown: more than 72 h; " + fixed(d.drain.volume_left, 2) + " cu ft still stored 72 h after the inflow ended";
   return "drawdown: " + fixed(d.drawdown_minutes() / 60, 2) + " h from the peak storage (" +

@@ -149,6 +149,10 @@ void routing_rows(const ProjectRun& run, std::vector<Row>& rows) {
   if (d.drain.drained)
     rows.push_back({"Drawdown", digits(d.drawdown_minutes() / 60, 2), "h",
                     std::string(check) + "from the peak storage to 1 % of it"});
+  else if (d.drain.clock_ended)
+    rows.push_back({"Drawdown", "not reached", "",
+                    std::string(check) + cubic_feet(d.drain.volume_left) + " cu ft still stored at " +
+                        digits(d.drain.time, 0) + " min, where the routing's clock ends"});
   else
     rows.push_back({"Drawdown", "over 72", "h",
                     std::string(check) + cubic_feet(d.drain.volume_left) + " cu ft still stored 72 h after the inflow"});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/files.h"
 
@@ -15,6 +16,13 @@ std::string message_of(const std::string& file, int line, const std::string& key
   if (line > 0) message += "line " + std::to_string(line) + ": ";
   if (!key.empty()) message += key + ": ";
   return message + reason;
+}
+
+// Why a file could not be read, in the words of the project readers ("a
+// folder, not a file", "larger than 1048576 bytes, ...").
+std::string failure_reason(const RunTimeError& error) {
+  if (const auto* file = dynamic_cast<const FileError*>(&error)) return file->reason();
+  return std::string(error_text(error.code()));
 }
 
 }  // namespace
@@ -48,13 +56,24 @@ const char* kind_of(const toml::node& node) {
   }
 }
 
-toml::table read_toml_description(const std::string& path, const ParseExplainer& explain) {
-  std::string text;
+double number_of(const toml::node& node) {
+  if (const std::optional<std::int64_t> whole = node.value_exact<std::int64_t>()) return static_cast<double>(*whole);
+  return *node.value<double>();
+}
+
+std::string read_description_text(const std::string& path) {
   try {
-    text = InputFile::open(path).rest();
+    return InputFile::open(path).rest();
   } catch (const RunTimeError& error) {
-    throw DescriptionError(path, 0, "", std::string(error_text(error.code())));
+    throw DescriptionError(path, 0, "", failure_reason(error));
   }
+}
+
+toml::table read_toml_description(const std::string& path, const ParseExplainer& explain) {
+  return parse_toml_description(read_description_text(path), path, explain);
+}
+
+toml::table parse_toml_description(const std::string& text, const std::string& path, const ParseExplainer& explain) {
   try {
     return toml::parse(text, path);
   } catch (const toml::parse_error& error) {
@@ -89,7 +108,7 @@ std::optional<double> Keys::number(std::string_view key) const {
   const toml::node* n = node(key);
   if (!n) return std::nullopt;
   if (!n->is_number()) fail(n, key, std::string("a number is expected, not ") + kind_of(*n));
-  const double value = *n->value<double>();
+  const double value = number_of(*n);
   if (!std::isfinite(value)) fail(n, key, "a finite number is expected");
   return value;
 }
@@ -133,13 +152,13 @@ std::string file_name(const Keys& keys, std::string_view key, const std::string&
 }
 
 NamedFile read_named_file(const Keys& keys, std::string_view key, const InputPlace& input_place,
-                          std::vector<std::string>& read) {
+                          std::vector<std::string>& read, const ReadText& read_text) {
   NamedFile file{input_place(file_name(keys, key, "")), ""};
   read.push_back(file.path);
   try {
-    file.text = InputFile::open(file.path).rest();
+    file.text = read_text ? read_text(file.path) : InputFile::open(file.path).rest();
   } catch (const RunTimeError& error) {
-    keys.fail(keys.node(key), key, file.path + ": " + std::string(error_text(error.code())));
+    keys.fail(keys.node(key), key, file.path + ": " + failure_reason(error));
   }
   return file;
 }

@@ -56,6 +56,17 @@ using ParseExplainer = std::function<std::optional<ParseFault>(std::string_view 
 // The description `path` read and parsed; throws DescriptionError.
 toml::table read_toml_description(const std::string& path, const ParseExplainer& explain = {});
 
+// The two halves of it: the bytes of the file `path` (a file that cannot be
+// read is refused with the reason the project readers give), and the
+// parsing of a description's text read from `path`.
+std::string read_description_text(const std::string& path);
+toml::table parse_toml_description(const std::string& text, const std::string& path,
+                                   const ParseExplainer& explain = {});
+
+// A number node's value. An integer beyond 2^53 has no double of its own and
+// is taken as the nearest.
+double number_of(const toml::node& node);
+
 // One table of the description: its keys read by name, each failure told
 // with the key's path ("storage.trapezoid.depth", "outlet 2 (weir), crest").
 class Keys {
@@ -105,7 +116,11 @@ struct NamedFile {
   std::string path;
   std::string text;
 };
+// How a file named inside the description is read: its bytes, or a
+// RunTimeError with the code of the failure. Empty: from the disk.
+using ReadText = std::function<std::string(const std::string& path)>;
+
 NamedFile read_named_file(const Keys& keys, std::string_view key, const InputPlace& input_place,
-                          std::vector<std::string>& read);
+                          std::vector<std::string>& read, const ReadText& read_text = {});
 
 }  // namespace kovril

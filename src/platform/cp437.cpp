@@ -109,6 +109,12 @@ GlyphTable utf8_glyphs() {
   return table;
 }
 
+std::string utf8_of_cp437(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += utf8(cp437_to_unicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
 char cp437_acs_letter(std::uint8_t byte) {
   const auto found = std::find_if(std::begin(acs_letters), std::end(acs_letters),
                                   [byte](const auto& entry) { return entry.first == byte; });

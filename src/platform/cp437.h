@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kovril {
 
@@ -19,6 +20,10 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t ch);
 // Each byte's screen character encoded in UTF-8.
 using GlyphTable = std::array<std::string, 256>;
 GlyphTable utf8_glyphs();
+
+// Code page 437 text (a job description, a file name) in UTF-8, each byte
+// its screen character.
+std::string utf8_of_cp437(std::string_view text);
 
 // For terminals without Unicode: the curses line-drawing letter (the key of
 // ACS_HLINE and its kin, 'q' for a horizontal line) a byte is drawn with, or 0

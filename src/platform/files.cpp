@@ -152,7 +152,7 @@ InputFile InputFile::open(const std::string& name, std::size_t size_limit) {
   const FdCloser closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) raise_errno();
-  if (S_ISDIR(st.st_mode)) raise_error(ErrorCode::PathFileAccessError);
+  if (S_ISDIR(st.st_mode)) throw FileError(ErrorCode::PathFileAccessError, name, 0, "a folder, not a file");
   if (!S_ISREG(st.st_mode))
     throw FileError(ErrorCode::PathFileAccessError, name, 0, "not a regular file (a device or a FIFO)");
   const auto too_large = [&] {

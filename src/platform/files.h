@@ -38,7 +38,7 @@ class InputFile {
   static constexpr std::size_t any_size = static_cast<std::size_t>(-1);
 
   // Opened without waiting for a writer (a FIFO would wait for ever), and
-  // only a regular file: anything else is refused as a folder is (75). A file
+  // only a regular file: a folder or anything else is refused (75). A file
   // larger than `size_limit` is refused as corrupted (62) before it is read.
   // Both refusals are FileErrors that say why.
   static InputFile open(const std::string& name, std::size_t size_limit = input_size_limit);

@@ -20,6 +20,8 @@ RunTimeError::RunTimeError(ErrorCode code)
                          std::string(error_text(code))),
       code_(code) {}
 
+RunTimeError::RunTimeError(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+
 void raise_error(ErrorCode code) { throw RunTimeError(code); }
 
 FileError::FileError(ErrorCode code, std::string file, int line, std::string reason)

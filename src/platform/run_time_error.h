@@ -46,6 +46,9 @@ std::string_view error_text(ErrorCode code);
 class RunTimeError : public std::runtime_error {
  public:
   explicit RunTimeError(ErrorCode code);
+  // The same error told in words of its own, for the messages outside the
+  // traps (the traps show its code).
+  RunTimeError(ErrorCode code, const std::string& message);
   ErrorCode code() const { return code_; }
   int number() const { return static_cast<int>(code_); }
 

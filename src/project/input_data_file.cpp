@@ -77,7 +77,7 @@ class Reader {
     const float number = single_of(text_value(line), line, line_number);
     if (!(number >= low && number <= high) || number != std::floor(number))
       file_.fail(ErrorCode::InputPastEnd, line_number,
-                 std::string(what) + " '" + trim(line) + "' is not a whole number from " + number_text(low) + " to " +
+                 std::string(what) + " " + quoted_excerpt(trim(line)) + " is not a whole number from " + number_text(low) + " to " +
                      number_text(high));
     return number;
   }
@@ -87,7 +87,7 @@ class Reader {
     try {
       return single(value);
     } catch (const RunTimeError& error) {
-      file_.fail(error.code(), line_number, "'" + trim(text) + "' is too large a number");
+      file_.fail(error.code(), line_number, quoted_excerpt(trim(text)) + " is too large a number");
     }
   }
 

@@ -49,6 +49,30 @@ bool is_decimal_number(std::string_view text) {
 
 }  // namespace
 
+std::string escaped_controls(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string quoted_excerpt(std::string_view text) {
+  constexpr std::size_t shown = 24;
+  const std::size_t first = text.find_first_not_of(' ');
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const bool cut = text.size() > shown;
+  return "'" + escaped_controls(text.substr(0, shown)) + (cut ? "...'" : "'");
+}
+
 TextInput::TextInput(std::string bytes, std::string name)
     : bytes_(without_final_ctrl_z(std::move(bytes))), name_(std::move(name)) {}
 
@@ -117,7 +141,7 @@ double TextInput::read_number() {
   number_end_ = pos_;
   const std::string_view text = std::string_view(bytes_).substr(start, pos_ - start);
   if (text.empty()) corrupted("a number is missing before the comma");
-  if (!is_decimal_number(text)) corrupted("'" + std::string(text) + "' is not a number");
+  if (!is_decimal_number(text)) corrupted(quoted_excerpt(text) + " is not a number");
   const double value = text_value(text);
 
   // The delimiter after the number, past any blanks, belongs to it.
@@ -140,7 +164,8 @@ float TextInput::read_single() {
     return single(value);
   } catch (const RunTimeError& error) {
     fail(error.code(), line_at(number_start_),
-         "'" + bytes_.substr(number_start_, number_end_ - number_start_) + "' is too large a number");
+         quoted_excerpt(std::string_view(bytes_).substr(number_start_, number_end_ - number_start_)) +
+             " is too large a number");
   }
 }
 

@@ -19,6 +19,16 @@
 
 namespace kovril {
 
+// `text` with each control byte (0 to 31 and 127) written as \xNN, so that a
+// message shows it instead of the terminal acting on it.
+std::string escaped_controls(std::string_view text);
+
+// A text of a file quoted in a message ('...'): its blanks at the ends
+// dropped, controls escaped, and no more of it than identifies it, the first
+// 24 bytes and "..." when it is longer, for the file may be anything the
+// user named by mistake.
+std::string quoted_excerpt(std::string_view text);
+
 class TextInput {
  public:
   static TextInput open(const std::string& name);

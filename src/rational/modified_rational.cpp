@@ -12,6 +12,18 @@ namespace {
 constexpr float seconds_per_minute = 60;
 constexpr float half = 0.5f;
 
+// Every whole number from -2^24 to 2^24 is a single, so that adding 1 to it
+// gives the next; beyond -2^24 the sum rounds back on some of them. The
+// durations count up from the floor of Tc a minute at a time: a Tc below
+// -2^24 is refused (run-time error 6) rather than swept for ever.
+constexpr float lowest_counted_minute = -16777216;  // -2^24
+
+void check_duration_count(float first, float last) {
+  if (first <= last && first < lowest_counted_minute)
+    throw RunTimeError(ErrorCode::Overflow, "the time of concentration, " + number_text(first) +
+                                                " min, is too far below 0 for the storm durations to count up from it");
+}
+
 }  // namespace
 
 RationalInputs take_rational_inputs(const ProjectInputs& inputs) {
@@ -30,6 +42,7 @@ ModifiedRationalResult compute_modified_rational(const RationalInputs& in, const
                                                  const std::function<void(const ModifiedRationalRow&)>& on_row) {
   ModifiedRationalResult result;
   const float last = curve.last_duration;
+  check_duration_count(std::floor(in.tc), last);
   for (float t = std::floor(in.tc); t <= last; t = single(double(t) + 1)) {
     ModifiedRationalRow row;
     row.storm_duration = t;

@@ -1,5 +1,6 @@
 #include "routing/routing.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "project/numbers.h"
@@ -57,7 +58,27 @@ Balance balance(float dt, float previous_inflow, float inflow, float volume, Bas
 
 }  // namespace
 
+bool routing_clock_advances(float t) { return single(double(t) + time_step) > t; }
+
+void check_routing_clock(const Hydrograph& h) {
+  if (!(h.start_time < h.end_time)) return;  // no step is made
+  const auto refuse = [](const char* end, float time) {
+    const std::string longest = number_text(longest_routed_time);
+    // The time with every digit it needs, for 262144.03 is not 262144.
+    char shown[64];
+    char* shown_end = std::to_chars(shown, shown + sizeof shown, time, std::chars_format::fixed).ptr;
+    throw RunTimeError(ErrorCode::Overflow, "the inflow hydrograph " + std::string(end) + " " +
+                                                std::string(shown, shown_end) +
+                                                " min; the routing's clock, in steps of 0.01 min, follows a hydrograph "
+                                                "from -" + longest + " to " + longest + " min only");
+  };
+  // The clock takes every value from the start to just below the end.
+  if (!routing_clock_advances(h.start_time)) refuse("starts at", h.start_time);
+  if (!routing_clock_advances(std::nextafter(h.end_time, h.start_time))) refuse("ends at", h.end_time);
+}
+
 void route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record) {
+  check_routing_clock(state.hydrograph);
   const Hydrograph& h = state.hydrograph;
   RoutingResults& results = state.results;
   const float dt = time_step;  // min
@@ -141,6 +162,10 @@ DrainDown drain_down(const RoutingState& state, float printout_interval, float l
   const double end = double(totals.final_time) + limit;
   BasinCursors basin(state);
   while (!(volume < 0.01 * result.volume.value) && t < end) {
+    if (!routing_clock_advances(t)) {
+      result.clock_ended = true;
+      break;
+    }
     t = single(double(t) + dt);
     const Balance step = balance(dt, previous_inflow, 0, volume, basin);
     volume = step.volume;
@@ -185,6 +210,8 @@ RoutingMaximum run_routing(float printout_interval, RoutingState& state, const R
   read(files.hydrograph, state.hydrograph, read_hydrograph_file);
   read(files.stage_storage, state.stage_storage, read_stage_storage_file);
   read(files.stage_discharge, state.stage_discharge, read_stage_discharge_file);
+  // Refused before the report is begun, so that nothing is written.
+  check_routing_clock(state.hydrograph);
 
   DetentionHydrographReport report(report_target);
   report.begin();

@@ -35,6 +35,19 @@ struct RoutingRecord {
 // The routing step, min: 0.01 rounded to single precision, a shade below it.
 inline constexpr float time_step = 0.01f;
 
+// Whether a step moves the clock on from `t`: single(t + step) rounds back
+// to t once half the spacing of singles around t exceeds the step.
+bool routing_clock_advances(float t);
+
+// The farthest from 0 the clock advances, min: 2^18, where the spacing of
+// singles becomes 1/32 min, more than twice the step.
+inline constexpr float longest_routed_time = 262144;
+
+// Refuses, before any step, a hydrograph whose times the clock cannot
+// follow (a run-time error 6 that names the hydrograph's first or last time
+// and the longest the routing follows), for a run would never end there.
+void check_routing_clock(const Hydrograph& hydrograph);
+
 // A largest value of a run and the clock of the step it was reached on,
 // the first of equal ones.
 struct StepPeak {
@@ -79,9 +92,11 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
 // peak volume or `limit` minutes have passed since the inflow ended. A
 // record every `printout_interval` minutes of the drain-down goes to
 // `on_record`. The result: the clock at which the volume fell below 1 % of
-// the peak, or nothing when it did not within the limit.
+// the peak, or nothing when it did not within the limit. The drain-down
+// also ends where the clock stops advancing (`longest_routed_time`).
 struct DrainDown {
   bool drained = false;
+  bool clock_ended = false;  // ended by the clock, before the limit
   float time = 0;          // min, when the volume fell below 1 % of the peak
   float volume_left = 0;   // cu ft, at the end of the drain-down
   StepPeak volume;         // cu ft, the peak over the run and the drain-down

@@ -286,4 +286,50 @@ diff -r jobs1 jobs3 >/dev/null || fail "--jobs 3: files differ from --jobs 1: $(
 # shellcheck disable=SC2086
 has "--jobs 3" jobs3/s04 $site_files $two_files SITE.json TWO.json
 
+# --- No output holds the text of a number that is none (nan, inf), and
+# every text is UTF-8, whatever the project: the examples with every output,
+# a routing of no inflow, one whose drain-down meets the end of the routing's
+# clock, and texts of code page 437 bytes that are not UTF-8.
+fresh
+# routing_only STEM: a project of the routing alone, its hydrograph STEM.HYD.
+routing_only() {
+  printf ' 1 \r\n 1 \r\n%-40s\r\n%s.TXT\r\n' "$1" "$1"
+  printf '\r\n%.0s' 1 2 3 4 5 6 7 8 9 10
+  printf ' 0 \r\n'
+  printf '\r\n%.0s' 1 2 3 4 5 6
+  printf '%s.HYD\r\n\r\n\r\nBASIN.STO\r\nBASIN.DIS\r\n 60 \r\n 1 \r\n' "$1"
+}
+routing_only NONE >p/NONE.DAT
+printf '0, 0\r\n10, 0\r\n' >p/NONE.HYD
+routing_only LATE >p/LATE.DAT
+printf '0, 0\r\n10, 5\r\n262100, 5\r\n' >p/LATE.HYD
+sed "s/^TWO CURVES AND LAND USE /CAF\x82 \xff\x01 POND          /" p/TWO.DAT >p/CP437.DAT
+sed "s/^TWO\.TXT$cr\$/CP437.TXT$cr/; s/^TWO\.HYD$cr\$/CP437.HYD$cr/" p/CP437.DAT >p/CP437.tmp && mv p/CP437.tmp p/CP437.DAT
+printf 'ORAGE \202\260\r\n4, 8\r\n8, 6\r\n16, 4\r\n32, 3\r\n64, 2\r\n' >p/CP437.IDF
+sed "s/^TEST\.IDF$cr\$/CP437.IDF$cr/" p/CP437.DAT >p/CP437.tmp && mv p/CP437.tmp p/CP437.DAT
+batch_run run --png --json --pdf --svg --drain --storms all --out out p/SITE.DAT p/TWO.DAT p/NONE.DAT p/LATE.DAT p/CP437.DAT
+grep -q 'drawdown: not reached by 262144 min' "$work/stdout" || fail "no numbers: the late drain-down: $(grep drawdown "$work/stdout")"
+for stem in SITE TWO NONE LATE CP437; do
+  [ -s "out/$stem.json" ] || fail "no numbers: $stem.json was not written: $(cat "$work/stderr")"
+done
+run "$batch" basin --png --out out p/SITE.TOML
+[ "$status" -eq 0 ] || fail "no numbers: basin: status $status: $(cat "$work/stderr")"
+for file in out/* "$work/stdout"; do
+  case $file in
+    *.png) continue ;;
+    *.pdf) text=$(pdftotext "$file" - 2>/dev/null) ;;
+    *) text=$(cat "$file") ;;
+  esac
+  if printf '%s' "$text" | grep -Eiwq -- '-?(nan|inf|infinity)'; then
+    fail "no numbers: $file holds: $(printf '%s' "$text" | grep -Eiw -- '-?(nan|inf|infinity)' | head -2)"
+  fi
+  case $file in *.json | *.svg)
+    iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || fail "no numbers: $file is not UTF-8" ;;
+  esac
+done
+# 82 is é, ff a no-break space, 01 a smiling face.
+grep -qF "\"job_description\": \"$(printf 'CAF\303\251 \302\240\342\230\272 POND')\"" out/CP437.json ||
+  fail "code page 437: $(grep job_description out/CP437.json)"
+grep -qF '"description": "ORAGE é░"' out/CP437.json || fail "code page 437: $(grep '"description"' out/CP437.json | head -2)"
+
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

@@ -73,7 +73,10 @@ void land_use(AreaTable& table, std::initializer_list<const char*> areas) {
 TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
   write_bytes("SHORT.IDF", "SHORT\r\n4, 8\r\n10, 6\r\n");
   write_bytes("DOWN.IDF", "DOWN\r\n4, 8\r\n8, 6\r\n6, 7\r\n64, 2\r\n");
-  write_bytes("NEG.DIS", "0, 0\r\n1, -1\r\n2, 1\r\n3, 2\r\n");
+  write_bytes("NEG.DIS", "0, -1\r\n1, 0\r\n2, 1\r\n3, 2\r\n");
+  write_bytes("FALL.DIS", "0, 0\r\n1, 2\r\n2, 1\r\n3, 3\r\n");
+  write_bytes("UP.IDF", "UP\r\n4, 8\r\n8, 6\r\n16, 7\r\n64, 2\r\n");
+  write_bytes("FULL.STO", "0, 100\r\n1, 1000\r\n2, 2000\r\n3, 3000\r\n");
   write_bytes("HIGH.DIS", "0, 0\r\n1, .5\r\n2, 1\r\n4, 3\r\n");
   write_bytes("BAD.DIS", "0, 0\r\n1\r\n");
   struct Case {
@@ -100,7 +103,18 @@ TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
       {"durations out of order", [](ProjectInputs& p) { p.id_curve_file(1) = "DOWN.IDF"; },
        "error: DOWN.IDF: the duration falls from 8 to 6 at point 3; a lookup needs them rising"},
       {"a negative discharge", [](ProjectInputs& p) { p.stage_discharge_file = "NEG.DIS"; },
-       "warning: NEG.DIS: the discharge -1 at point 2 is negative"},
+       "warning: NEG.DIS: the discharge -1 at point 1 is negative"},
+      {"a discharge that falls as the stage rises", [](ProjectInputs& p) { p.stage_discharge_file = "FALL.DIS"; },
+       "warning: FALL.DIS: the discharge falls from 2 to 1 as the stage rises from 1 to 2 (points 2 and 3); a basin "
+       "releases more as it fills"},
+      {"an intensity that rises with the duration", [](ProjectInputs& p) { p.id_curve_file(1) = "UP.IDF"; },
+       "warning: UP.IDF: the intensity rises from 6 to 7 as the duration rises from 8 to 16 (points 2 and 3); an "
+       "intensity falls as the storm lasts longer"},
+      {"a basin not empty at its first stage", [](ProjectInputs& p) { p.stage_storage_file = "FULL.STO"; },
+       "warning: FULL.STO: the storage at the first stage, 0 ft, is 100 cu ft, not 0: the routing starts from an "
+       "empty basin, below it"},
+      {"a control sequence in a field", [](ProjectInputs& p) { p.overland_length = "1\x1b[31m"; },
+       "warning: overland flow length '1\\x1b[31m' is read as 1"},
       {"tables of other stages", [](ProjectInputs& p) { p.stage_discharge_file = "HIGH.DIS"; },
        "warning: the stage/storage table covers 0 to 3 ft and the stage/discharge table 0 to 4 ft: beyond either, "
        "its values are extrapolated"},
@@ -150,6 +164,57 @@ TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
     EXPECT_EQ(check(inputs), c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.finding})
         << c.what;
   }
+}
+
+// The routing reads the hydrograph file whenever the modified rational
+// method will not write it, here for want of a time of concentration (the
+// peak flows, which give one, lack their area): check reads it too, and
+// refuses one that ends beyond what the routing's clock can follow.
+TEST_F(DesignCheckTest, TheHydrographTheRoutingWillReadIsChecked) {
+  write_bytes("NEG.HYD", "0, 0\r\n10, -5\r\n20, 0\r\n");
+  write_bytes("LONG.HYD", "0, 0\r\n10, 5\r\n300000, 0\r\n");
+  struct Case {
+    const char* file;
+    std::string finding;
+  };
+  const Case cases[] = {
+      {"NEG.HYD", "warning: NEG.HYD: the inflow -5 at point 2 is negative"},
+      {"LONG.HYD",
+       "error: LONG.HYD: the inflow hydrograph ends at 300000 min; the routing's clock, in steps of 0.01 min, follows "
+       "a hydrograph from -262144 to 262144 min only"},
+  };
+  for (const Case& c : cases) {
+    ProjectInputs inputs = site();
+    inputs.drainage_area.clear();
+    inputs.time_of_concentration.clear();
+    inputs.hydrograph_file = c.file;
+    EXPECT_EQ(check(inputs),
+              (std::vector<std::string>{"warning: the peak flows would be skipped: no drainage area",
+                                        "warning: the modified rational method would be skipped: no time of "
+                                        "concentration (the peak flows, which give it, are skipped)",
+                                        c.finding}))
+        << c.file;
+  }
+  // One the modified rational method would write, from a time of
+  // concentration that long.
+  ProjectInputs long_tc = site();
+  long_tc.drainage_area.clear();
+  long_tc.time_of_concentration = "300000";
+  const std::vector<std::string> found = check(long_tc);
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      "error: modified rational method: the inflow hydrograph ends at 300000 min; the routing's clock, "
+                      "in steps of 0.01 min, follows a hydrograph from -262144 to 262144 min only"),
+            found.end());
+
+  // A run checks it as check does, and fails on that error before any step.
+  ProjectInputs inputs = site();
+  inputs.drainage_area.clear();
+  inputs.time_of_concentration.clear();
+  inputs.hydrograph_file = "LONG.HYD";
+  const ProjectRun run_long = run(inputs);
+  EXPECT_EQ(run_long.failure, "LONG.HYD: the inflow hydrograph ends at 300000 min; the routing's clock, in steps of "
+                              "0.01 min, follows a hydrograph from -262144 to 262144 min only");
+  EXPECT_FALSE(run_long.routing.has_value());
 }
 
 // A linear reservoir, S = K Q with K = 500 s: 1000 cu ft a foot, 2 cfs a

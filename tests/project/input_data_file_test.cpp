@@ -324,6 +324,11 @@ TEST(InputDataFileTest, ACorruptedFileSaysWhichLineAndWhy) {
   };
   const Case cases[] = {
       {0, " 13 ", "PROJECT.DAT: line 1: row count '13' is not a whole number from 1 to 12"},
+      // A file that is no project: no more of its first line than names it,
+      // and no byte the terminal would act on.
+      {0, "This is my shopping list: eggs, milk, bread",
+       "PROJECT.DAT: line 1: row count 'This is my shopping list...' is not a whole number from 1 to 12"},
+      {0, "\x1b[2J", "PROJECT.DAT: line 1: row count '\\x1b[2J' is not a whole number from 1 to 12"},
       {2, std::string(41, 'J'), "PROJECT.DAT: line 3: 41 characters where the field holds 40"},
       {curve_count_line, " 2.5 ", "PROJECT.DAT: line 15: curve file count '2.5' is not a whole number from 0 to 6"},
       {interval_line, "1E99", "PROJECT.DAT: line 27: '1E99' is too large a number"},

@@ -151,7 +151,7 @@ TEST(TextInputTest, ANumberIsWhollyANumber) {
       {"a word", "10, five\r\n", {Number{10}, Refused{1, "'five' is not a number"}}, false},
       {"on a later line", "1, 2\r\n3, 4x\r\n", {Number{1}, Number{2}, Number{3}, Refused{2, "'4x' is not a number"}}, false},
       {"nothing between two commas", "1,,2", {Number{1}, Refused{1, "a number is missing before the comma"}}, false},
-      {"a Ctrl-Z inside the file", "4, 8\x1A\r\n", {Number{4}, Refused{1, "'8\x1A' is not a number"}}, false},
+      {"a Ctrl-Z inside the file, shown escaped", "4, 8\x1A\r\n", {Number{4}, Refused{1, "'8\\x1a' is not a number"}}, false},
   };
   for (const Case& c : cases) run(c);
   for (const char* text : {".", "-", "+", "1..2", "--1", "1E", "1E+", "&H1F", "1.5.", "E5", "5%", "1e5e5"})

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "project/numbers.h"
 #include "rational/rational_files.h"
 
 namespace kovril::test {
@@ -120,6 +122,30 @@ TEST(ModifiedRationalTest, VolumesAreNotWorkedInSingles) {
   EXPECT_EQ(rows[36 - 12].required_detention, 74355.0078125f);
   EXPECT_EQ(rows[45 - 12].required_detention, 77730.84375f);
   EXPECT_EQ(rows[13 - 12].required_detention, 40439.8125f);
+}
+
+// Durations count up a minute at a time from the floor of Tc. Below -2^24
+// adding 1 rounds back on every other whole number (-2^24 - 4 + 1 rounds to
+// -2^24 - 4): such a Tc is refused before any row rather than swept for ever.
+TEST(ModifiedRationalTest, ATcTooFarBelowZeroToCountUpFromIsRefused) {
+  ASSERT_EQ(single(-16777220.0 + 1), -16777220.0f) << "the clock this guards against";
+  const IdCurve curve = load_fixture_curve("rational_60min.txt");
+  for (const float tc : {-16777218.0f, -16777222.0f, -1e30f}) {
+    int rows = 0;
+    try {
+      compute_modified_rational({tc, 7.1f, 12.3f, 0.85f}, curve, [&](const ModifiedRationalRow&) { ++rows; });
+      ADD_FAILURE() << "Tc " << tc << " was swept";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::Overflow);
+      EXPECT_NE(std::string(error.what()).find("is too far below 0 for the storm durations to count up from it"),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(rows, 0) << tc;
+  }
+  // Tc above the curve's last duration gives no row whatever its size.
+  ModifiedRationalResult result;
+  EXPECT_TRUE(run({3e38f, 7.1f, 12.3f, 0.85f}, curve, result).empty());
 }
 
 }  // namespace

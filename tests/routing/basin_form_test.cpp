@@ -172,5 +172,28 @@ TEST_F(BasinFormTest, ADivisionByZeroStopsTheRunKeepingWhatItRecorded) {
     EXPECT_EQ(pages[0][static_cast<std::size_t>(17 + k)], hydrograph_table_line(record(k))) << k;
 }
 
+// A hydrograph past 2^18 minutes, where the routing's clock would stop
+// advancing and the run would never end: the General trap's box (numeric
+// overflow) before the report is begun, then the form again.
+TEST_F(BasinFormTest, AHydrographBeyondTheClocksReachIsRefusedInTheErrorBox) {
+  write_bytes("INFLOW.HYD", "0, 0\r\n10, 5\r\n300000, 0\r\n");
+  copy_fixture("routing_draining_discharge.txt", "BASIN.DIS");
+  copy_fixture("routing_draining_discharge.txt", "BASIN.STO");
+  ProjectInputs& in = ctx.inputs;
+  in.report_file = "REPORT.TXT";
+  in.hydrograph_file = "INFLOW.HYD";
+  in.stage_storage_file = "BASIN.STO";
+  in.stage_discharge_file = "BASIN.DIS";
+  const std::size_t box = open_basin_form() + 1;
+  press({space, space, esc});
+  run();
+
+  const Console& s = screen_before_key(box);
+  EXPECT_EQ(text_at(s, 21, 3, 66), "E R R O R : A run-time error [code: 6 ] has occured in KOVRIL.EXE.") << dump(s);
+  EXPECT_TRUE(shows_form(screen_before_key(box + 1))) << dump(screen_before_key(box + 1));
+  EXPECT_FALSE(std::filesystem::exists("REPORT.TXT")) << "refused before the report is begun";
+  EXPECT_EQ(program.routing.results.count, 0);
+}
+
 }  // namespace
 }  // namespace kovril::test::basin

@@ -279,5 +279,74 @@ TEST(RouteTest, MoreThanAThousandRecordsAreAllKept) {
   EXPECT_EQ(state.results.time.size(), before.time.size());
 }
 
+// The clock t = single(previous + 0.01) moves on only while half the spacing
+// of singles around t is below the step: from -2^18 to just below 2^18.
+TEST(RouteTest, TheClockAdvancesFromMinusToJustBelowTwoToTheEighteen) {
+  const float limit = longest_routed_time;
+  ASSERT_EQ(limit, 262144.0f);
+  EXPECT_TRUE(routing_clock_advances(std::nextafter(limit, 0.0f)));
+  EXPECT_FALSE(routing_clock_advances(limit));
+  EXPECT_TRUE(routing_clock_advances(-limit));
+  EXPECT_FALSE(routing_clock_advances(std::nextafter(-limit, -1e9f)));
+  EXPECT_TRUE(routing_clock_advances(0));
+}
+
+// A run whose clock would stop short of the hydrograph's end is refused
+// before any step, with both times named; one that reaches it is not.
+TEST(RouteTest, AHydrographBeyondTheClocksReachIsRefusedBeforeAnyStep) {
+  struct Case {
+    const char* what;
+    Points hydrograph;
+    const char* refusal;  // a part of the message; null when the run is taken
+  };
+  const float past = std::nextafter(longest_routed_time, 1e9f);
+  const Case cases[] = {
+      {"ending at 2^18", {{0, 0}, {longest_routed_time, 0}}, nullptr},
+      {"starting at -2^18", {{-longest_routed_time, 0}, {0, 0}}, nullptr},
+      {"no step, far out", {{1e30f, 0}, {1e30f, 0}}, nullptr},
+      {"ending a shade past 2^18", {{0, 0}, {past, 1}}, "ends at 262144.03 min"},
+      {"ending at 300000", {{0, 0}, {10, 5}, {300000, 0}}, "ends at 300000 min"},
+      {"starting before -2^18", {{-300000, 0}, {0, 0}}, "starts at -300000 min"},
+  };
+  for (const Case& c : cases) {
+    RoutingState state = state_of(c.hydrograph, linear_storage, no_outlet);
+    if (!c.refusal) {
+      EXPECT_NO_THROW(check_routing_clock(state.hydrograph)) << c.what;
+      continue;
+    }
+    state.results.count = 7;
+    try {
+      run(state, 1);
+      ADD_FAILURE() << c.what << ": routed";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::Overflow) << c.what;
+      const std::string message = error.what();
+      EXPECT_NE(message.find(c.refusal), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find("follows a hydrograph from -262144 to 262144 min only"), std::string::npos) << message;
+    }
+    EXPECT_EQ(state.results.count, 7) << c.what << ": no step was made";
+  }
+}
+
+// A drain-down that would pass the clock's reach ends there, said so,
+// rather than stepping on a clock that no longer moves (with no outlet the
+// volume never falls, and nothing else would end it).
+TEST(RouteTest, ADrainDownEndsWhereTheClockStops) {
+  RoutingState state = state_of({{0, 0}, {262100, 0}}, linear_storage, no_outlet);
+  state.totals.final_time = 262100;
+  state.totals.final_volume = 500;
+  state.totals.volume = StepPeak{500, 262100};
+  int records = 0;
+  const DrainDown drain = drain_down(state, 10, 72 * 60, [&](const RoutingRecord&) { ++records; });
+  EXPECT_TRUE(drain.clock_ended);
+  EXPECT_FALSE(drain.drained);
+  EXPECT_EQ(drain.time, longest_routed_time);
+  EXPECT_EQ(drain.volume_left, 500);
+  EXPECT_EQ(records, 4) << "at 262110, 262120, 262130 and 262140 min";
+
+  state.totals.final_time = 100;
+  EXPECT_FALSE(drain_down(state, 10, 60, [](const RoutingRecord&) {}).clock_ended) << "within the clock's reach";
+}
+
 }  // namespace
 }  // namespace kovril::test::basin

@@ -11,18 +11,9 @@ namespace kovril {
 namespace {
 
 constexpr double per_foot = 1000;
-// Far beyond any elevation in ft, and well inside what a long long and a
-// double hold exactly.
-constexpr double largest_stage = 1e9;
 
 // floor(a / b) for b > 0.
 Millifeet floor_div(Millifeet a, Millifeet b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
-
-std::size_t grid_size(Millifeet bottom, Millifeet top, Millifeet step) {
-  // The bottom, the multiples k step with bottom < k step < top, the top.
-  const Millifeet between = floor_div(top - 1, step) - floor_div(bottom, step);
-  return static_cast<std::size_t>(2 + between);
-}
 
 std::string fixed(double value, int decimals) {
   char text[64];
@@ -34,6 +25,12 @@ std::string fixed(double value, int decimals) {
 }
 
 }  // namespace
+
+std::size_t grid_size(Millifeet bottom, Millifeet top, Millifeet step) {
+  // The bottom, the multiples k step with bottom < k step < top, the top.
+  const Millifeet between = floor_div(top - 1, step) - floor_div(bottom, step);
+  return static_cast<std::size_t>(2 + between);
+}
 
 std::optional<Millifeet> to_millifeet(double feet) {
   if (!(std::fabs(feet) <= largest_stage)) return std::nullopt;

@@ -13,6 +13,10 @@ namespace kovril {
 
 using Millifeet = long long;  // 0.001 ft
 
+// The farthest stage from 0 the files take, ft: far beyond any elevation,
+// and well inside what a long long and a double hold exactly.
+inline constexpr double largest_stage = 1e9;
+
 // `feet` in thousandths of a ft; none when it has more than three decimals
 // or is beyond a range any pond has.
 std::optional<Millifeet> to_millifeet(double feet);
@@ -21,6 +25,8 @@ double to_feet(Millifeet stage);
 // The bottom, every multiple of `step` strictly between the bottom and the
 // top, and the top (bottom < top, step > 0).
 std::vector<Millifeet> stage_grid(Millifeet bottom, Millifeet top, Millifeet step);
+// How many stages that grid holds, without making it.
+std::size_t grid_size(Millifeet bottom, Millifeet top, Millifeet step);
 
 // The smallest of 0.1, 0.25, 0.5, 1, 2, 5, 10, 20, 50... ft that gives at
 // most `max_points` stages.

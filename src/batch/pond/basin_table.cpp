@@ -1,5 +1,9 @@
 #include "batch/pond/basin_table.h"
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
 #include "project/numbers.h"
 #include "routing/basin_files.h"
 
@@ -11,7 +15,7 @@ Millifeet step_of(const PondDescription& pond, Millifeet bottom, Millifeet top) 
   const Millifeet fallback = default_step(bottom, top, max_basin_points);
   if (!pond.step) return fallback;
   const Millifeet step = *to_millifeet(*pond.step);
-  const std::size_t points = stage_grid(bottom, top, step).size();
+  const std::size_t points = grid_size(bottom, top, step);
   if (points > static_cast<std::size_t>(max_basin_points))
     throw PondError(pond.file, pond.line_of("step"), "step",
                     number_for_message(*pond.step) + " ft gives " + std::to_string(points) + " points from " +
@@ -41,6 +45,32 @@ BasinRow row_at(const PondDescription& pond, Millifeet stage) {
 // What the basin reader holds for a text the files write.
 float as_read(const std::string& text) { return single(text_value(text)); }
 
+// A value the files write must be a number the basin readers take back: a
+// single, whose range ends at FLT_MAX (3.4e38). Written with 7 significant
+// digits at most, a value within it stays within it.
+void check_range(const PondDescription& pond, const std::string& key, int line, const BasinRow& row,
+                 const std::string& what, double value, const char* unit) {
+  if (std::isfinite(value) && std::fabs(value) <= FLT_MAX) return;
+  const std::string at = what + " at the stage " + number_for_message(to_feet(row.stage)) + " ft";
+  if (!std::isfinite(value))
+    throw PondError(pond.file, line, key, at + " is not a finite number: its formula overflows with these values");
+  char largest[32];
+  const auto end = std::to_chars(largest, largest + sizeof largest, FLT_MAX).ptr;
+  throw PondError(pond.file, line, key,
+                  at + ", " + number_for_message(value) + " " + unit +
+                      ", is beyond the largest number the basin files hold, " + std::string(largest, end));
+}
+
+void check_row(const PondDescription& pond, const BasinRow& row) {
+  const int line = pond.line_of("storage");
+  check_range(pond, "storage", line, row, "the water surface", row.area, "sq ft");
+  check_range(pond, "storage", line, row, "the storage", row.storage, "cu ft");
+  for (std::size_t i = 0; i < row.flows.size(); ++i)
+    check_range(pond, outlet_key(i, outlet_type(pond.outlets[i].device)), 0, row, "the flow", row.flows[i].flow,
+                "cfs");
+  check_range(pond, "outlet", pond.line_of("outlet"), row, "the outlets' flow together", row.discharge, "cfs");
+}
+
 }  // namespace
 
 BasinTable basin_table(const PondDescription& pond) {
@@ -57,6 +87,7 @@ BasinTable basin_table(const PondDescription& pond) {
                           std::to_string(max_single_digits) + " digits, more than the basin files hold");
   for (const Millifeet stage : stages) {
     table.rows.push_back(row_at(pond, stage));
+    check_row(pond, table.rows.back());
     if (table.rows.size() < 2) continue;
     const BasinRow& below = table.rows[table.rows.size() - 2];
     const BasinRow& row = table.rows.back();

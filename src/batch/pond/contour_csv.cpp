@@ -88,6 +88,24 @@ Columns columns_of(const std::vector<std::string>& header) {
   return {};
 }
 
+// A header names its columns: no field of it is a number, and one at least
+// holds a letter.
+bool is_header(const std::vector<std::string>& fields) {
+  bool words = false;
+  for (const std::string& field : fields) {
+    if (number_in(field)) return false;
+    words = words || std::any_of(field.begin(), field.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+  }
+  return words;
+}
+
+// The fields of a row up to its last that is not blank.
+std::size_t used_fields(const std::vector<std::string>& fields) {
+  std::size_t n = fields.size();
+  while (n > 0 && trimmed(fields[n - 1]).empty()) --n;
+  return n;
+}
+
 }  // namespace
 
 std::string contour_fault(const std::vector<Contour>& contours, std::size_t i) {
@@ -103,13 +121,29 @@ std::vector<Contour> parse_contour_csv(std::string_view text, const std::string&
   const std::vector<CsvLine> lines = csv_lines(text);
   Columns columns;
   std::size_t first = 0;
-  if (!lines.empty() && (lines[0].fields.size() < 2 || !number_in(lines[0].fields[0]) || !number_in(lines[0].fields[1]))) {
+  // Without a header a row holds a stage and an area, nothing more: a third
+  // field is most often an area written with a thousands separator (1,200).
+  std::size_t width = 2;
+  const auto numbers = [](const CsvLine& line) {
+    return line.fields.size() >= 2 && number_in(line.fields[0]) && number_in(line.fields[1]);
+  };
+  if (!lines.empty() && !numbers(lines[0])) {
+    if (!is_header(lines[0].fields))
+      throw PondError(file, lines[0].number, "",
+                      "the first row is neither a stage and an area nor a header naming the columns");
     columns = columns_of(lines[0].fields);
+    width = std::max<std::size_t>(2, used_fields(lines[0].fields));
     first = 1;
   }
   std::vector<Contour> contours;
   for (std::size_t k = first; k < lines.size(); ++k) {
     const CsvLine& line = lines[k];
+    if (const std::size_t used = used_fields(line.fields); used > width)
+      throw PondError(file, line.number, "",
+                      "the row holds " + std::to_string(used) + " fields, more than the " + std::to_string(width) +
+                          (first == 0 ? " of a file without a header (a stage and an area)"
+                                      : " columns of the header") +
+                          ": a number written with a thousands separator (1,200) is read as two");
     const auto field = [&](std::size_t column, const char* what) {
       const std::optional<double> value =
           column < line.fields.size() ? number_in(line.fields[column]) : std::nullopt;

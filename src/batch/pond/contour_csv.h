@@ -4,9 +4,11 @@
 //
 // Fields are separated by commas and may be quoted (RFC 4180); lines end in
 // CR LF or LF; blank lines and a UTF-8 byte order mark are skipped. A first
-// row that is not numbers is a header: its columns whose names hold "stage"
+// row that is not numbers is a header, and must be one of words (no field a
+// number, one at least with a letter): its columns whose names hold "stage"
 // or "elev", and "area" (either case), are read, and the first two columns
 // when it names neither. Without a header the first two columns are read.
+// No row may hold more fields than the header, or than two without one.
 
 #include <string>
 #include <string_view>

@@ -15,6 +15,10 @@ namespace kovril {
 namespace {
 
 void check_stage_decimals(const Keys& keys, std::string_view key, double stage, const char* what) {
+  if (!(std::fabs(stage) <= largest_stage))
+    keys.fail(keys.node(key), key,
+              std::string(what) + " " + number_for_message(stage) + " ft is beyond " +
+                  number_for_message(largest_stage) + " ft, farther than the basin files' stages reach");
   if (!to_millifeet(stage))
     keys.fail(keys.node(key), key,
               std::string(what) + " " + number_for_message(stage) +
@@ -32,8 +36,8 @@ std::vector<Contour> read_contours_array(const Keys& keys) {
     const toml::array* pair = element.as_array();
     if (!pair || pair->size() != 2 || !pair->get(0)->is_number() || !pair->get(1)->is_number())
       keys.fail(&element, "contours", which + "[stage, area] is expected, two numbers");
-    const double stage = *pair->get(0)->value<double>();
-    const double area = *pair->get(1)->value<double>();
+    const double stage = number_of(*pair->get(0));
+    const double area = number_of(*pair->get(1));
     if (!std::isfinite(stage) || !std::isfinite(area)) keys.fail(&element, "contours", which + "finite numbers are expected");
     contours.push_back({stage, area});
     if (const std::string fault = contour_fault(contours, i); !fault.empty()) keys.fail(&element, "contours", which + fault);
@@ -42,8 +46,14 @@ std::vector<Contour> read_contours_array(const Keys& keys) {
   return contours;
 }
 
-std::vector<Contour> read_contours_file(const Keys& keys, const InputPlace& input_place, std::vector<std::string>& read) {
-  const NamedFile file = read_named_file(keys, "contours_csv", input_place, read);
+// Where the description finds the files it names and how it reads them.
+struct NamedFiles {
+  const InputPlace& place;
+  const ReadText& read_text;
+};
+
+std::vector<Contour> read_contours_file(const Keys& keys, const NamedFiles& files, std::vector<std::string>& read) {
+  const NamedFile file = read_named_file(keys, "contours_csv", files.place, read, files.read_text);
   return parse_contour_csv(file.text, file.path);
 }
 
@@ -62,7 +72,7 @@ Trapezoid read_trapezoid(const Keys& storage, const std::string& file) {
   return t;
 }
 
-PondStorage read_storage(const Keys& root, const std::string& file, const InputPlace& input_place,
+PondStorage read_storage(const Keys& root, const std::string& file, const NamedFiles& files,
                          std::vector<std::string>& read, const std::string& prefix) {
   const toml::node* n = root.node("storage");
   if (!n) root.fail(nullptr, "storage", "missing: a [storage] table of contours, contours_csv or trapezoid");
@@ -91,7 +101,7 @@ PondStorage read_storage(const Keys& root, const std::string& file, const InputP
     return storage;
   }
   const bool listed = keys.node("contours") != nullptr;
-  storage.contours = listed ? read_contours_array(keys) : read_contours_file(keys, input_place, read);
+  storage.contours = listed ? read_contours_array(keys) : read_contours_file(keys, files, read);
   const char* key = listed ? "contours" : "contours_csv";
   check_stage_decimals(keys, key, storage.contours.front().stage, "the bottom contour's stage");
   check_stage_decimals(keys, key, storage.contours.back().stage, "the top contour's stage");
@@ -234,7 +244,7 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
       untyped.fail(untyped.node("type"), "type",
                    (type.empty() ? std::string("missing") : "\"" + type + "\" is not a type of outlet") +
                        ": orifice, weir, v-notch, riser or spillway");
-    const Keys keys(table, file, prefix + "outlet " + number + " (" + type + "), ");
+    const Keys keys(table, file, prefix + outlet_key(i, type) + ", ");
     Outlet outlet{keys.text("name").value_or(type + " " + number), kind->read(keys, storage)};
     outlet.primary = read_primary(keys, outlet.device);
     suspect_sizes(keys, outlet.device, warnings);
@@ -252,8 +262,34 @@ int PondDescription::line_of(const std::string& key) const {
   return at == lines.end() ? 0 : at->second;
 }
 
+std::string outlet_key(std::size_t index, const std::string& type) {
+  return "outlet " + std::to_string(index + 1) + " (" + type + ")";
+}
+
+PondDescription read_pond_description(const std::string& path, const InputPlace& input_place) {
+  return parse_pond_description(read_description_text(path), path, input_place, {});
+}
+
+PondDescription parse_pond_description(const std::string& text, const std::string& path,
+                                       const InputPlace& input_place, const ReadText& read_text) {
+  const toml::table root =
+      parse_toml_description(text, path, [](std::string_view bytes, int line) -> std::optional<ParseFault> {
+        if (const std::optional<HeaderFault> fault = header_fault(bytes, line)) return ParseFault{fault->line, fault->reason};
+        return std::nullopt;
+      });
+  const Keys keys(root, path, "");
+  keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");
+
+  std::vector<std::string> read{path};
+  PondDescription pond =
+      read_pond_table(root, path, std::filesystem::path(path).stem().string(), input_place, "", read_text);
+  read.insert(read.end(), pond.read.begin(), pond.read.end());
+  pond.read = std::move(read);
+  return pond;
+}
+
 PondDescription read_pond_table(const toml::table& root, const std::string& path, const std::string& stem,
-                                const InputPlace& input_place, const std::string& prefix) {
+                                const InputPlace& input_place, const std::string& prefix, const ReadText& read_text) {
   const Keys keys(root, path, prefix);
   PondDescription pond;
   pond.file = path;
@@ -265,22 +301,8 @@ PondDescription read_pond_table(const toml::table& root, const std::string& path
     pond.step = keys.positive("step");
     check_stage_decimals(keys, "step", *pond.step, "the step");
   }
-  pond.storage = read_storage(keys, path, input_place, pond.read, prefix);
+  pond.storage = read_storage(keys, path, NamedFiles{input_place, read_text}, pond.read, prefix);
   pond.outlets = read_outlets(keys, path, pond.storage, pond.warnings, prefix);
-  return pond;
-}
-
-PondDescription read_pond_description(const std::string& path, const InputPlace& input_place) {
-  const toml::table root = read_toml_description(path, [](std::string_view text, int line) -> std::optional<ParseFault> {
-    if (const std::optional<HeaderFault> fault = header_fault(text, line)) return ParseFault{fault->line, fault->reason};
-    return std::nullopt;
-  });
-  const Keys keys(root, path, "");
-  keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");
-  std::vector<std::string> read{path};
-  PondDescription pond = read_pond_table(root, path, std::filesystem::path(path).stem().string(), input_place, "");
-  read.insert(read.end(), pond.read.begin(), pond.read.end());
-  pond.read = std::move(read);
   return pond;
 }
 

@@ -52,6 +52,16 @@ PondDescription read_pond_description(const std::string& path, const InputPlace&
 // every key a message names, and `read` lists only the files it read
 // beyond `path`. The caller refuses unknown keys.
 PondDescription read_pond_table(const toml::table& table, const std::string& path, const std::string& stem,
-                                const InputPlace& input_place, const std::string& prefix);
+                                const InputPlace& input_place, const std::string& prefix, const ReadText& read_text = {});
+
+// The same checks on a description already read: `text` is the file
+// `path`, and its contours CSV file is read by `read_text` (empty: from the
+// disk).
+PondDescription parse_pond_description(const std::string& text, const std::string& path,
+                                       const InputPlace& input_place, const ReadText& read_text);
+
+// How the messages name the outlet `index` (from 0) of a type:
+// "outlet 2 (weir)".
+std::string outlet_key(std::size_t index, const std::string& type);
 
 }  // namespace kovril

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -99,6 +100,17 @@ void write_out(const std::string& bytes) {
   std::fflush(stdout);
 }
 
+// Whether a failed read of a key, with `error` its errno, means the input is
+// gone: an error on it (EIO once the terminal has closed), a hangup, or the
+// end of an input that is not a terminal. A terminal in raw mode that has
+// not hung up has no end: its failures are bytes that are no character.
+bool input_gone(int error) {
+  if (error == EIO || !::isatty(STDIN_FILENO)) return true;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) < 0) return errno != EINTR;
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // The input is gone (the terminal closed without a hangup reaching us): end
 // as a hangup would.
 [[noreturn]] void input_lost() {
@@ -180,7 +192,11 @@ Key Terminal::read_key() {
     errno = 0;
     const int status = get_wch(&code);
     if (status == ERR) {
-      if (errno == EINTR) continue;
+      // Bytes that are no character of the locale (a byte that is not UTF-8
+      // before an arrow key, say) come back as an error, already read: they
+      // are dropped and the keys after them read on. Only a terminal that is
+      // gone ends the program.
+      if (errno == EINTR || !input_gone(errno)) continue;
       input_lost();
     }
     const bool function_key = status == KEY_CODE_YES;

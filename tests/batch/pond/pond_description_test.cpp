@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "batch/pond/basin_table.h"
+#include "platform/files.h"
 #include "support/work_folder.h"
 
 namespace kovril::test {
@@ -117,7 +120,7 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
       {"a missing contours file", with("contours = [[0.0, 1200], [1.0, 1800], [2.0, 2500]]", "contours_csv = \"no.csv\""),
        2, "storage.contours_csv", "no.csv: File not found"},
       {"a misspelt key", with("diameter", "diamter"), 7, "outlet 1 (orifice), diamter",
-       "not a key of a circular orifice (its keys: type, name, shape, invert, diameter, coefficient)"},
+       "not a key of a circular orifice (its keys: type, name, primary, shape, invert, diameter, coefficient)"},
       {"a missing key", with("diameter = 0.5\n", ""), 4, "outlet 1 (orifice), diameter", "missing"},
       {"a number as a text", with("0.5", "\"0.5\""), 7, "outlet 1 (orifice), diameter",
        "a number is expected, not a text"},
@@ -145,6 +148,22 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
        "[[outlet]]\ntype = \"spillway\"\ncrest = 1\nlength = 4\n",
        2, "storage.method", "applies to contours"},
       {"a TOML error", "step = \n" + pond_text, 1, "", ""},
+      // Values whose results the basin files could not hold, and an integer
+      // no double holds exactly (taken as the nearest, then range-checked).
+      {"an area beyond what the files hold", with("2500", "1e60"), 1, "storage",
+       "the water surface at the stage 1.1 ft, 1.0000000000000009e+59 sq ft, is beyond the largest number the basin "
+       "files hold, 3.4028235e+38"},
+      {"an area of 1e300", with("2500", "1e300"), 1, "storage", "is beyond the largest number the basin files hold"},
+      {"a diameter whose flow is beyond it", with("0.5", "1e40"), 0, "outlet 1 (orifice)",
+       "the flow at the stage 0.1 ft, 8.456079699594395e+38 cfs, is beyond the largest number the basin files hold"},
+      {"a diameter whose flow is not finite", with("0.5", "1e308"), 0, "outlet 1 (orifice)",
+       "the flow at the stage 0.1 ft is not a finite number: its formula overflows with these values"},
+      {"an integer beyond 2^53", with("invert = 0.0", "invert = 9007199254740993"), 6, "outlet 1 (orifice), invert",
+       "9007199254740992 ft is at or above the pond's top, 2 ft"},
+      {"a step far beyond any stage", "step = 1e308\n" + pond_text, 1, "step",
+       "the step 1e+308 ft is beyond 1e+09 ft, farther than the basin files' stages reach"},
+      {"a step of a billion points", "step = 0.001\n" + with("[2.0, 2500]", "[900000000.0, 2500]"), 1, "step",
+       "0.001 ft gives 900000000001 points"},
       // A table given twice: what the writer meant, at the line that is wrong.
       {"outlets as [outlet]", with("[[outlet]]", "[outlet]") + "[outlet]\ntype = \"weir\"\ncrest = 1\nlength = 4\n", 4,
        "", "write each outlet as [[outlet]] (an array of tables)"},
@@ -174,6 +193,62 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
       EXPECT_NE(error.reason().find(r.reason), std::string::npos) << r.what << ": " << error.what();
     }
   }
+}
+
+// A row of three fields in a file of two columns is most often an area
+// written with a thousands separator; a first row that is neither numbers
+// nor a header of words would otherwise be dropped as a header.
+TEST_F(PondDescriptionTest, AContoursRowOfTooManyFieldsOrAFirstRowOfNeitherIsRefused) {
+  struct Case {
+    const char* what;
+    const char* csv;
+    const char* message;  // empty: read
+  };
+  const Case cases[] = {
+      {"a thousands separator", "0,800\n1,1,200\n",
+       "c.csv: line 2: the row holds 3 fields, more than the 2 of a file without a header (a stage and an area): a "
+       "number written with a thousands separator (1,200) is read as two"},
+      {"one under a header of two", "stage,area\n0,800\n1,1,200\n",
+       "c.csv: line 3: the row holds 3 fields, more than the 2 columns of the header: a number written with a "
+       "thousands separator (1,200) is read as two"},
+      {"a first row of a number and a word", "0,eight hundred\n1,1200\n2,1600\n",
+       "c.csv: line 1: the first row is neither a stage and an area nor a header naming the columns"},
+      {"a first row of signs", "-,-\n1,1200\n2,1600\n",
+       "c.csv: line 1: the first row is neither a stage and an area nor a header naming the columns"},
+      {"a header of words, its third column empty in a row", "Elev,Area,Note\n0,800,\n1,1200,top\n", ""},
+      {"an empty field after the two", "0,800,\n1,1200\n", ""},
+  };
+  for (const Case& c : cases) {
+    write_bytes("c.csv", c.csv);
+    try {
+      read(with("contours = [[0.0, 1200], [1.0, 1800], [2.0, 2500]]", "contours_csv = \"c.csv\""));
+      EXPECT_STREQ("", c.message) << c.what << ": read";
+    } catch (const PondError& error) {
+      EXPECT_STREQ(error.what(), c.message) << c.what;
+    }
+  }
+}
+
+// A description or a contours file that cannot be read is told as the
+// project readers tell it.
+TEST_F(PondDescriptionTest, AFileThatCannotBeReadIsToldAsTheRunTellsIt) {
+  std::filesystem::create_directory("folder.toml");
+  std::filesystem::create_directory("folder.csv");
+  write_bytes("big.toml", std::string(InputFile::input_size_limit + 1, '#'));
+  const auto message = [&](const std::string& path, const std::string& text) {
+    try {
+      if (!text.empty()) write_bytes(path, text);
+      read_pond_description(path, [](const std::string& name) { return name; });
+      return std::string("read");
+    } catch (const PondError& error) {
+      return std::string(error.what());
+    }
+  };
+  EXPECT_EQ(message("folder.toml", ""), "folder.toml: a folder, not a file");
+  EXPECT_EQ(message("big.toml", ""), "big.toml: larger than 1048576 bytes, more than any file of its kind");
+  EXPECT_EQ(message("pond.toml", with("contours = [[0.0, 1200], [1.0, 1800], [2.0, 2500]]",
+                                      "contours_csv = \"folder.csv\"")),
+            "pond.toml: line 2: storage.contours_csv: folder.csv: a folder, not a file");
 }
 
 // Sizes a designer would question are read, and told with their line.
