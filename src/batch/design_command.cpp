@@ -5,6 +5,9 @@
 
 #include "batch/command_output.h"
 #include "batch/design_products.h"
+#include "batch/design_report.h"
+#include "batch/pdf_report.h"
+#include "batch/report_figures.h"
 #include "batch/pond/basin_table.h"
 #include "batch/pond/pond_products.h"
 #include "batch/product_files.h"
@@ -57,7 +60,8 @@ bool is_site_description(const std::string& path) {
   return extension == ".toml";
 }
 
-int design_site_command(const std::string& description, const DesignOptions& options, std::FILE* out, std::FILE* err) {
+int design_site_command(const std::string& description, const DesignOptions& options, const DateTime& when,
+                        std::FILE* out, std::FILE* err) {
   const ProjectPlaces places = places_of(description, options.out_folder);
   std::vector<ProductFile> files;
   std::vector<std::string> summary;
@@ -74,6 +78,15 @@ int design_site_command(const std::string& description, const DesignOptions& opt
     files.push_back({places.product("-design.csv"), design_csv(design)});
     for (const design::StormDesign& storm : design.storms)
       files.push_back({places.product("-" + storm.storm->name + "-routing.csv"), routing_csv(storm.routed)});
+    if (options.pdf || options.svg || options.figures_png) {
+      const std::vector<Figure> figures = design_figures(site, design, tables.open);
+      if (options.pdf) files.push_back({places.product("-design.pdf"), design_pdf(site, design, tables.open, figures, when)});
+      for (const Figure& figure : figures) {
+        if (options.svg) files.push_back({places.product("-design-" + figure.name + ".svg"), svg_figure(figure)});
+        if (options.figures_png)
+          files.push_back({places.product("-design-figure-" + figure.name + ".png"), png_figure(figure, figure_print_dpi)});
+      }
+    }
     std::vector<std::string> names;
     for (const ProductFile& file : files) names.push_back(file.path);
     names.push_back(places.product("-design.json"));
@@ -85,6 +98,9 @@ int design_site_command(const std::string& description, const DesignOptions& opt
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   } catch (const design::DesignError& error) {
+    std::fprintf(err, "kovril-batch: %s: %s\n", description.c_str(), error.what());
+    return 1;
+  } catch (const std::runtime_error& error) {  // cairo or a font
     std::fprintf(err, "kovril-batch: %s: %s\n", description.c_str(), error.what());
     return 1;
   }

@@ -7,10 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/services.h"
+
 namespace kovril {
 
 struct DesignOptions {
   std::string out_folder;  // empty: the description's folder
+  bool pdf = false;          // STEM-design.pdf, the design report
+  bool svg = false;          // its figures, STEM-design-FIGURE.svg
+  bool figures_png = false;  // its figures for print, STEM-design-figure-FIGURE.png
 };
 
 // Returns the exit status: 0 when every criterion passes; 3 when one fails
@@ -18,7 +23,9 @@ struct DesignOptions {
 // designed (the message on `err` names the file, the line, the key and the
 // reason, and nothing is written) or a file cannot be written; 2 when the
 // output folder cannot be made.
-int design_site_command(const std::string& description, const DesignOptions& options, std::FILE* out, std::FILE* err);
+// `when` dates the report.
+int design_site_command(const std::string& description, const DesignOptions& options, const DateTime& when,
+                        std::FILE* out, std::FILE* err);
 
 // The description read and its pond's tables built, nothing designed or
 // written: a line per warning, or "SITE: no findings". Returns 0, or 1 when

@@ -119,6 +119,12 @@ int batch_main(int argc, char** argv) {
   std::string site;
   design->add_option("--out", design_options.out_folder, "Folder for the files (made when missing); default: the "
                                                          "description's own folder");
+  design->add_flag("--pdf", design_options.pdf, "Also write the design report as STEM-design.pdf: the site, the pond, "
+                                               "its outlets and table, the criteria, the findings and the figures");
+  design->add_flag("--svg", design_options.svg, "Also write the report's figures as STEM-design-FIGURE.svg");
+  design->add_flag("--figures-png", design_options.figures_png,
+                   "Also write the report's figures for print, as PNG at 300 dpi (7.5 x 5 in): "
+                   "STEM-design-figure-FIGURE.png");
   design->add_option("SITE", site, "The site description, a TOML file")->required();
 
   // A word that is no command would otherwise be taken for a missing one.
@@ -152,7 +158,6 @@ int batch_main(int argc, char** argv) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
   }
 
-  if (design->parsed()) return design_site_command(site, design_options, stdout, stderr);
   if (basin->parsed()) return build_basin(pond, basin_options, stdout, stderr);
   if (hydrograph->parsed()) return build_hydrographs(area, hydrograph_options, stdout, stderr);
   if (idf->parsed()) return build_idf_curves(rain, idf_options, stdout, stderr);
@@ -166,6 +171,7 @@ int batch_main(int argc, char** argv) {
     std::fprintf(stderr, "kovril-batch: %s\n", error.what());
     return 2;
   }
+  if (design->parsed()) return design_site_command(site, design_options, clock->now(), stdout, stderr);
   const int status = run_projects(projects, options, *clock, stdout, stderr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "kovril-batch: standard output: %s\n", std::strerror(errno));

@@ -31,7 +31,7 @@ double routed_peak_stage(const std::vector<hydrology::HydrographPoint>& inflow, 
 }
 
 Routed route_inflow(const std::vector<hydrology::HydrographPoint>& inflow, const StageStorageCurve& storage,
-                    const StageDischargeCurve& discharge) {
+                    const StageDischargeCurve& discharge, bool drain) {
   RoutingState state = routing_state(inflow, storage, discharge);
   Routed routed;
   const auto keep = [&](const RoutingRecord& record) { routed.records.push_back(record); };
@@ -43,15 +43,26 @@ Routed route_inflow(const std::vector<hydrology::HydrographPoint>& inflow, const
   routed.peak_stage_time = totals.stage.time;
   routed.inflow_volume = totals.inflow_volume;
 
-  const DrainDown drain = drain_down(state, 1.0f, single(drain_limit_minutes), keep);
-  routed.peak_storage = drain.volume.value;
-  routed.peak_storage_time = drain.volume.time;
-  routed.beyond_storage = storage.count > 0 && drain.volume.value > storage.storage[static_cast<std::size_t>(storage.count)];
-  routed.drained = drain.drained;
-  routed.drawdown = (double(drain.time) - drain.volume.time) / 60;
-  routed.volume_left = drain.volume_left;
+  const auto beyond = [&](float volume) {
+    return storage.count > 0 && volume > storage.storage[static_cast<std::size_t>(storage.count)];
+  };
+  if (!drain) {
+    routed.peak_storage = totals.volume.value;
+    routed.peak_storage_time = totals.volume.time;
+    routed.beyond_storage = beyond(totals.volume.value);
+    routed.volume_left = totals.final_volume;
+    routed.outflow_volume = totals.outflow_volume;
+    return routed;
+  }
+  const DrainDown drained = drain_down(state, 1.0f, single(drain_limit_minutes), keep);
+  routed.peak_storage = drained.volume.value;
+  routed.peak_storage_time = drained.volume.time;
+  routed.beyond_storage = beyond(drained.volume.value);
+  routed.drained = drained.drained;
+  routed.drawdown = (double(drained.time) - drained.volume.time) / 60;
+  routed.volume_left = drained.volume_left;
   // The drain-down passes what it held at the inflow's end less what is left.
-  routed.outflow_volume = totals.outflow_volume + (double(totals.final_volume) - drain.volume_left);
+  routed.outflow_volume = totals.outflow_volume + (double(totals.final_volume) - drained.volume_left);
   return routed;
 }
 

@@ -36,8 +36,9 @@ struct Routed {
 double routed_peak_stage(const std::vector<hydrology::HydrographPoint>& inflow, const StageStorageCurve& storage,
                          const StageDischargeCurve& discharge);
 
-// The whole run: records, peaks, drain-down and volumes.
+// The whole run: records, peaks, the drain-down (unless `drain` is false:
+// the emergency case, whose pond need not empty) and volumes.
 Routed route_inflow(const std::vector<hydrology::HydrographPoint>& inflow, const StageStorageCurve& storage,
-                    const StageDischargeCurve& discharge);
+                    const StageDischargeCurve& discharge, bool drain = true);
 
 }  // namespace kovril::design

@@ -138,7 +138,7 @@ SiteDesign design_site(const Site& site) {
     EmergencyDesign e;
     e.storm = storm->name;
     e.governing_duration = inflow.governing.duration;
-    e.routed = route_inflow(inflow.points, site.pond.storage, site.pond.emergency_discharge);
+    e.routed = route_inflow(inflow.points, site.pond.storage, site.pond.emergency_discharge, false);
     design.emergency = std::move(e);
   }
   judge_site(site, design);
