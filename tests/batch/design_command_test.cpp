@@ -148,6 +148,20 @@ TEST_F(DesignCommandTest, ARefusedDescriptionNamesItsLineAndKeyAndWritesNothing)
   }
 }
 
+TEST_F(DesignCommandTest, TheReportAndItsFiguresAreWrittenWhenAskedFor) {
+  write_bytes("SITE.TOML", site_);
+  DesignOptions options{"out", true, true, false};
+  ASSERT_EQ(design_site_command("SITE.TOML", options, when, out_.file(), err_.file()), 0) << err_.text();
+  EXPECT_TRUE(read_bytes("out/SITE-design.pdf").starts_with("%PDF-"));
+  // Each storm's hydrographs and stage, the emergency case and the rating curves.
+  for (const char* storm : {"2-yr", "10-yr", "25-yr", "100-yr"})
+    for (const char* figure : {"-hydrographs", "-stage"})
+      EXPECT_TRUE(fs::exists(std::string("out/SITE-design-") + storm + figure + ".svg")) << storm << figure;
+  EXPECT_TRUE(fs::exists("out/SITE-design-emergency-stage.svg"));
+  EXPECT_TRUE(fs::exists("out/SITE-design-rating.svg"));
+  EXPECT_FALSE(fs::exists("out/SITE-design-figure-rating.png"));
+}
+
 TEST_F(DesignCommandTest, CheckReadsASiteWithoutDesigning) {
   write_bytes("SITE.TOML", site_);
   EXPECT_EQ(check_site_description("SITE.TOML", false, out_.file()), 0);
