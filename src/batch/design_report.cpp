@@ -15,11 +15,6 @@ using design::SiteDesign;
 using design::StormDesign;
 
 constexpr Colour pre_grey{0.45, 0.45, 0.45};
-constexpr Colour inflow_blue{0.09, 0.33, 0.69};
-constexpr Colour outflow_red{0.80, 0.16, 0.10};
-constexpr Colour stage_green{0.05, 0.50, 0.30};
-constexpr Colour level_grey{0.25, 0.25, 0.25};
-constexpr Colour top_purple{0.55, 0.20, 0.60};
 constexpr Colour freeboard_orange{0.85, 0.45, 0.0};
 
 std::string ft(double v) { return decimal_text(v, 2) + " ft"; }
@@ -45,7 +40,7 @@ std::vector<Level> stage_levels(const SiteDescription& site, bool freeboard, boo
   std::vector<Level> levels;
   for (const Outlet& o : site.pond.outlets)
     levels.push_back({o.name + " at " + ft(outlet_level(o.device)), outlet_level(o.device), level_grey, vertical});
-  levels.push_back({"top " + ft(site.site.pond.top), site.site.pond.top, top_purple, vertical});
+  levels.push_back({"top " + ft(site.site.pond.top), site.site.pond.top, table_top_purple, vertical});
   if (freeboard && site.site.criteria.freeboard) {
     const double line = site.site.pond.top - *site.site.criteria.freeboard;
     levels.push_back({"freeboard line " + ft(line) + " (" + ft(*site.site.criteria.freeboard) + " below the top)", line,
