@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "design/site_design.h"
 
@@ -52,6 +54,36 @@ TEST(DesignRoutingTest, ALinearReservoirFollowsItsExponentials) {
   EXPECT_NEAR(r.inflow_volume, 5 * 120 * 60, 5);
   EXPECT_LT(std::abs(r.mass_balance_error()), 0.01);
   EXPECT_FALSE(r.beyond_storage);
+}
+
+// A published storage-indication routing: V. M. Ponce, "onlinerouting02:
+// storage-indication reservoir routing (linear)", San Diego State
+// University (onlinecalc.sdsu.edu/onlinerouting02example.html): S = K O,
+// K = 2 h, a 1-h step, the inflow 100, 150, 250, 400, 800, 1000, 900,
+// 700, 550, 400, 300, 250, 200, 150, 120, 100 cfs hourly from a steady 100
+// cfs; its outflow 110, 146, 217.6, 370.56, 582.336, 729.402, 757.641 (the
+// peak, at 7 h), 704.585, 612.751, 507.65 cfs. Here the same reservoir
+// (storage 7200 h cu ft, outflow h cfs) is filled to the steady 100 cfs
+// for a day first; the routing's 0.01-min step solves the reservoir's
+// equation where the publication's 1-h storage-indication step
+// approximates it, so the two agree within that step's own error, 1.5 %.
+TEST(DesignRoutingTest, APublishedStorageIndicationRoutingIsMatched) {
+  const double inflow[] = {100, 150, 250, 400, 800, 1000, 900, 700, 550, 400, 300, 250, 200, 150, 120, 100};
+  const double published[] = {110, 146, 217.6, 370.56, 582.336, 729.402, 757.641, 704.585, 612.751, 507.65};
+  const double lead = 1440;  // min of steady inflow before hour 0
+  std::vector<hydrology::HydrographPoint> points{{0, 100}};
+  for (std::size_t h = 0; h < std::size(inflow); ++h) points.push_back({lead + 60.0 * double(h), inflow[h]});
+  const Routed r = route_inflow(points, storage_curve({{0, 0}, {2000, 14.4e6f}}), discharge_curve({{0, 0}, {2000, 2000}}),
+                                false);
+  for (std::size_t h = 1; h <= std::size(published); ++h) {
+    const double minute = lead + 60.0 * double(h);
+    const auto at = std::find_if(r.records.begin(), r.records.end(),
+                                 [&](const RoutingRecord& record) { return std::abs(record.time - minute) < 0.5; });
+    ASSERT_NE(at, r.records.end());
+    EXPECT_NEAR(at->outflow, published[h - 1], published[h - 1] * 0.015) << "hour " << h;
+  }
+  EXPECT_NEAR(r.peak_outflow, 757.641, 757.641 * 0.01);
+  EXPECT_NEAR(r.peak_outflow_time, lead + 7 * 60, 30);
 }
 
 TEST(DesignRoutingTest, AnInflowBeyondTheStorageCurveIsTold) {
