@@ -2,8 +2,9 @@
 // 1000 minutes (100 000 steps of 0.01 minute) and a record every minute, with
 // the table shown on the cell screen and the report written to a file.
 //
-// BM_RoutingRun/iterations:1 makes exactly one run, for counting its
-// instructions under callgrind (README, "Performance").
+// BM_RoutingRun/iterations:1 and BM_RouteSteps/iterations:1 make exactly
+// one run, for counting their instructions under callgrind
+// (scripts/measure_routing.sh; README, "Performance").
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -84,6 +85,7 @@ void BM_RouteSteps(benchmark::State& state) {
   count_steps(state);
 }
 BENCHMARK(BM_RouteSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A 100-point curve, 100 cu ft a point.
 kovril::StageStorageCurve lookup_curve() {

@@ -1,12 +1,15 @@
 // Any bytes as each of the three basin files, and the lookups on whatever a
-// reader accepts. A reader may refuse a file only as corrupted (62) or for a
+// reader accepts, on their own and through a cursor. A reader may refuse a file only as corrupted (62) or for a
 // number beyond the single range (6), with the file's name and a reason; a
 // lookup may fail only by dividing by zero (11) or by overflowing
 // (6), and may not look past the points read. Anything else (a crash, a
 // sanitizer report, a table out of shape) is a fault.
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "platform/run_time_error.h"
@@ -64,6 +67,28 @@ void look_up(const Table& table, Column Table::*keys, Column Table::*values, flo
   }
   for (const float x : {first, last, first / 2 + last / 2, first - 1, last + 1, 0.0f, (table.*keys)[2]})
     expect(answer(lookup, table, x) == answer(lookup, other, x));
+
+  // A run of lookups through one cursor, up the keys and down again, with
+  // repeats and a NaN: each answers what the lookup on its own answers, and
+  // its unchecked lookup, where it answers at all (not NaN), the same value,
+  // or infinity where the lookup overflows.
+  kovril::IntervalCursor cursor(table.*keys, table.*values, table.count);
+  std::vector<float> run;
+  for (int i = 0; i <= 24; ++i) run.push_back(first + (last - first) * static_cast<float>(i) / 20 - 1);
+  for (int i = 24; i >= 0; --i) run.insert(run.end(), 2, first + (last - first) * static_cast<float>(i) / 20 - 1);
+  run.insert(run.end(), {(table.*keys)[2], std::numeric_limits<float>::quiet_NaN(), last, last});
+  for (const float x : run) {
+    const float fast = cursor.unchecked(x);
+    Answer got;
+    try {
+      got = {cursor(x), ErrorCode{}};
+    } catch (const RunTimeError& error) {
+      got = {0, error.code()};
+    }
+    expect(got == answer(lookup, table, x));
+    if (fast == fast)
+      expect(got.error == ErrorCode{} ? fast == got.value : got.error == ErrorCode::Overflow && std::isinf(fast));
+  }
 }
 
 }  // namespace

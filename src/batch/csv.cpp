@@ -1,5 +1,6 @@
 #include "batch/csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -13,7 +14,10 @@ namespace {
 void append_field(std::string& line, const std::string& field, bool only_field) {
   // A lone empty field would make an empty line, which readers take for no
   // record at all; quoted it stays one empty field.
-  const bool quoted = field.find_first_of(",\"\r\n") != std::string::npos || (only_field && field.empty());
+  // (One pass over the field's characters: a routing table has thousands.)
+  const bool special = std::any_of(field.begin(), field.end(),
+                                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+  const bool quoted = special || (only_field && field.empty());
   if (!quoted) {
     line += field;
     return;
@@ -52,6 +56,10 @@ void CsvTable::add_row(std::vector<std::string> fields) {
 
 std::string CsvTable::text() const {
   std::string text;
+  std::size_t size = 0;  // unquoted, with the commas and line ends
+  for (const std::vector<std::string>& row : rows_)
+    for (const std::string& field : row) size += field.size() + 2;
+  text.reserve(size);
   for (const std::vector<std::string>& row : rows_) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) text += ',';

@@ -1,5 +1,6 @@
 #include "platform/graphics_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -89,8 +90,17 @@ void GraphicsScreen::line_to(float x, float y, int colour) {
   draw_line(last_, {to_pixel(x), to_pixel(y)}, c);
 }
 
-// Bresenham's line, both end points included.
+// Bresenham's line, both end points included. A vertical or horizontal
+// line, such as the plots' hatch lines and frame, is the run of pixels
+// between its ends, which the steps below reach one by one; it is filled as
+// one run, clipped to the screen.
 void GraphicsScreen::draw_line(Point from, Point to, std::uint8_t colour) {
+  if (from.x == to.x || from.y == to.y) {
+    draw_run(from, to, colour);
+    last_ = to;
+    ++version_;
+    return;
+  }
   const int dx = std::abs(to.x - from.x);
   const int dy = -std::abs(to.y - from.y);
   const int step_x = from.x < to.x ? 1 : -1;
@@ -112,6 +122,20 @@ void GraphicsScreen::draw_line(Point from, Point to, std::uint8_t colour) {
   }
   last_ = to;
   ++version_;
+}
+
+void GraphicsScreen::draw_run(Point from, Point to, std::uint8_t colour) {
+  const int left = std::max(std::min(from.x, to.x), 0);
+  const int right = std::min(std::max(from.x, to.x), width() - 1);
+  const int top = std::max(std::min(from.y, to.y), 0);
+  const int bottom = std::min(std::max(from.y, to.y), height() - 1);
+  if (left > right || top > bottom) return;  // wholly off the screen
+  const auto at = [&](int x, int y) { return pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width() + x; };
+  if (top == bottom) {
+    std::fill(at(left, top), at(right, top) + 1, colour);
+    return;
+  }
+  for (int y = top; y <= bottom; ++y) *at(left, y) = colour;
 }
 
 void GraphicsScreen::locate(int row, int column) {

@@ -86,6 +86,7 @@ class GraphicsScreen {
   std::uint8_t ink(int colour) const;
   void plot(int x, int y, std::uint8_t colour);
   void draw_line(Point from, Point to, std::uint8_t colour);
+  void draw_run(Point from, Point to, std::uint8_t colour);  // a vertical or horizontal line
   void draw_glyph(std::uint8_t ch);
 
   GraphicsMode mode_ = GraphicsMode::Text;

@@ -108,9 +108,36 @@ IntervalCursor::IntervalCursor(PointSpan keys, PointSpan values, int count)
 
 std::size_t IntervalCursor::search_from_start(float x) const { return search_from_point_2(keys_, last_, x); }
 
-float IntervalCursor::interval_slope(std::size_t j) {
-  slopes_[j] = slope_of(keys_, values_, j);
-  return slopes_[j];
+std::size_t IntervalCursor::walk(float x) {
+  std::size_t j = at_;
+  if (keys_[j] < x) {
+    while (j < last_ && keys_[j] < x) ++j;
+  } else if (x == x) {
+    while (j > 2 && !(keys_[j - 1] < x)) --j;
+  } else {
+    // NaN is below no key: the search from point 2 stops at once. The next
+    // walk still starts where the last number's walk ended.
+    return 2;
+  }
+  at_ = j;
+  return j;
+}
+
+void IntervalCursor::enter(float x) {
+  if (last_ < 2) raise_too_few_points();
+  const std::size_t j = sorted_ ? walk(x) : search_from_start(x);
+  if (slopes_[j] != slopes_[j]) slopes_[j] = slope_of(keys_, values_, j);  // NaN: not divided yet
+  key_ = keys_[j - 1];
+  value_ = values_[j - 1];
+  slope_ = slopes_[j];
+  // The search from point 2 ends at j for the arguments above every key it
+  // passes (points 2 to j - 1; in order, the last of them is the largest)
+  // and not above key j, the last point's for any argument above them.
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  above_ = -infinity;
+  if (j > 2)
+    above_ = sorted_ ? keys_[j - 1] : *std::max_element(&keys_[2], &keys_[j - 1] + 1);
+  up_to_ = j == last_ ? infinity : keys_[j];
 }
 
 void IntervalCursor::raise_too_few_points() { raise_error(ErrorCode::InvalidArgument); }

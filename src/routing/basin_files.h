@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,55 +67,70 @@ Hydrograph hydrograph_of_points(std::span<const float> times, std::span<const fl
 // the last key the last one. Equal neighbouring keys divide by zero (11).
 float interpolate(PointSpan keys, PointSpan values, int count, float x);
 
-// The value at `x` on the line through point j - 1 with `slope`.
+// The value at `x` on the line through point j - 1 with `slope`, in double
+// and rounded to single.
+inline double on_line(PointSpan keys, PointSpan values, std::size_t j, float x, float slope) {
+  return values[j - 1] + (double(x) - keys[j - 1]) * slope;
+}
 inline float on_interval(PointSpan keys, PointSpan values, std::size_t j, float x, float slope) {
-  return single(values[j - 1] + (double(x) - keys[j - 1]) * slope);
+  return single(on_line(keys, values, j, x, slope));
 }
 
 // The same lookup for a run of lookups on one table whose argument moves
-// little between calls, as in the step loop: the search resumes in the
-// interval the last lookup ended in and walks up or down from there, and
-// each interval's slope is divided out the first time a lookup lands in it.
-// Where the keys read by the search (points 2 to `count`) never decrease,
-// the walk ends in the interval the search from point 2 would find; where
-// they do decrease, and for a NaN argument, the search starts from point 2.
-// A run of lookups therefore returns and raises exactly what `interpolate`
+// little between calls, as in the step loop. The cursor keeps the interval
+// the last lookup ended in, with its slope; a lookup whose argument lies in
+// that interval again (above its lower key, or anywhere below point 2 for the
+// first interval; not above its upper key, or anywhere above the last point
+// for the last) is the line through it at once. Any other lookup walks up or
+// down from there, dividing each interval's slope out the first time a
+// lookup lands in it. Where the keys read by the search (points 2 to
+// `count`) never decrease, the walk ends in the interval the search from
+// point 2 would find; where they do decrease, and for a NaN argument, the
+// search starts from point 2 on every lookup that leaves the interval. A
+// run of lookups therefore returns and raises exactly what `interpolate`
 // does, on the same call. The table must not change while this is in use.
 class IntervalCursor {
  public:
   IntervalCursor(PointSpan keys, PointSpan values, int count);
 
   float operator()(float x) {
-    if (last_ < 2) raise_too_few_points();
-    const std::size_t j = sorted_ ? walk(x) : search_from_start(x);
-    float slope = slopes_[j];
-    if (slope != slope) slope = interval_slope(j);  // NaN: not divided yet
-    return on_interval(keys_, values_, j, x, slope);
+    if (!in_interval(x)) enter(x);
+    return single(on_line(x));
+  }
+
+  // The same lookup with neither check nor walk, for a step that checks its
+  // values once at its end: for an argument in the interval of the last
+  // lookup this returns what the lookup above returns, rounded to single
+  // without the range check (infinity where that one raises Overflow); for
+  // any other argument, NaN. It leaves the cursor as it was.
+  float unchecked(float x) const {
+    if (!in_interval(x)) [[unlikely]]
+      return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(on_line(x));
   }
 
  private:
-  std::size_t walk(float x) {
-    std::size_t j = at_;
-    if (keys_[j] < x) {
-      while (j < last_ && keys_[j] < x) ++j;
-    } else if (x == x) {
-      while (j > 2 && !(keys_[j - 1] < x)) --j;
-    } else {
-      j = 2;  // NaN is below no key: the search from point 2 stops at once
-    }
-    at_ = j;
-    return j;
-  }
+  bool in_interval(float x) const { return above_ < x && !(up_to_ < x); }
+  // The line of the interval: the same terms as `on_line`, already in double.
+  double on_line(float x) const { return value_ + (double(x) - key_) * slope_; }
+  // Finds the interval of `x` and its slope, or raises.
+  void enter(float x);
+  std::size_t walk(float x);
   std::size_t search_from_start(float x) const;
-  float interval_slope(std::size_t j);
   [[noreturn]] static void raise_too_few_points();
 
   PointSpan keys_;
   PointSpan values_;
   std::size_t last_;
   bool sorted_;
-  std::size_t at_ = 2;  // where the last lookup ended
+  std::size_t at_ = 2;          // where the last walk ended
   std::vector<float> slopes_;  // of the interval ending at each point; NaN until divided
+  // The interval of the last lookup: the arguments above above_ and not
+  // above up_to_, point j - 1 and the slope. No argument is above
+  // +infinity: the first lookup enters.
+  float above_ = std::numeric_limits<float>::infinity();
+  float up_to_ = 0;
+  double key_ = 0, value_ = 0, slope_ = 0;
 };
 
 float inflow_at_time(const Hydrograph& hydrograph, float time);           // cfs at min

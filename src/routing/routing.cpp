@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "project/numbers.h"
 #include "routing/hydrograph_report.h"
@@ -19,11 +20,85 @@ bool whole_minute_step(float t) {
   return std::floor(double(t)) == std::floor(100 * double(t)) / 100;
 }
 
+// The same test for the clock of the step loop, which never goes back (each
+// clock is the last one plus a step rounded to nearest, or the end time
+// above it), with the floors taken once a minute. Below 2^24 in magnitude,
+// with n = floor(t), the test holds exactly when 100 t < 100 n + 1: 100 t is
+// exact in double (24 + 5 bits), and floor(100 t) / 100, a whole number m
+// divided by 100, equals n only for m = 100 n, since any other m lies 0.01 or
+// more away, far beyond the spacing of doubles near n. So within the minute
+// [n, n + 1) the test holds exactly below the first single c with
+// 100 c >= 100 n + 1. Larger clocks, and NaN, take the test itself.
+class WholeMinuteClock {
+ public:
+  bool operator()(float t) {
+    if (!(t < next_minute_)) [[unlikely]]
+      return enter(t);
+    return t < whole_until_;
+  }
+
+ private:
+  bool enter(float t) {
+    const double n = std::floor(double(t));
+    if (!(std::fabs(n) < 0x1p24)) {
+      next_minute_ = -infinity;  // every clock enters again
+      return whole_minute_step(t);
+    }
+    next_minute_ = float(n + 1);
+    const double bound = 100 * n + 1;  // exact
+    float c = float(n + 0.01);
+    while (100 * double(c) >= bound) c = std::nextafter(c, -infinity);
+    while (100 * double(c) < bound) c = std::nextafter(c, infinity);
+    whole_until_ = c;
+    return t < whole_until_;
+  }
+  static constexpr float infinity = std::numeric_limits<float>::infinity();
+  float next_minute_ = -infinity;  // where the minute of whole_until_ ends; none yet
+  float whole_until_ = 0;          // c
+};
+
 void store(std::vector<float>& values, int k, float value) {
   const auto index = static_cast<std::size_t>(k);
   if (values.size() <= index) values.resize(index + 1, 0.0f);
   values[index] = value;
 }
+
+// The two basin lookups of a run, each resuming where its last one ended.
+struct BasinCursors {
+  explicit BasinCursors(const RoutingState& state)
+      : stage_for_volume(state.stage_storage.storage, state.stage_storage.stage, state.stage_storage.count),
+        outflow_for_stage(state.stage_discharge.stage, state.stage_discharge.discharge, state.stage_discharge.count) {}
+  IntervalCursor stage_for_volume;
+  IntervalCursor outflow_for_stage;
+};
+
+// The arithmetic of a step, in two kinds with the same roundings. Checked
+// rounds every stored value with its range check and looks up with the
+// lookups' checks, raising Overflow (6) or DivisionByZero (11) at the value
+// that fails, as the step is specified. Unchecked rounds and looks up
+// without them, off the chain of dependent roundings, and sums what it
+// stored into `probe`, which is finite only when every one of those values
+// is. A step whose probe is not finite (a value out of range, a lookup
+// outside the interval of the last one, or a sum of large values beyond the
+// largest single) is done again Checked from the same state, which then
+// raises where and what the checked step raises, or gives the values.
+struct Checked {
+  static float round(double value) { return single(value); }
+  static float look_up(IntervalCursor& lookup, float x) { return lookup(x); }
+};
+
+struct Unchecked {
+  float probe = 0;
+  float round(double value) { return noted(static_cast<float>(value)); }
+  float look_up(IntervalCursor& lookup, float x) { return noted(lookup.unchecked(x)); }
+  bool all_finite() const { return probe - probe == 0; }  // NaN for infinity or NaN
+
+ private:
+  float noted(float value) {
+    probe += value;
+    return value;
+  }
+};
 
 // One step of the volume balance: the inflow volume from the mean of the
 // two inflows comes in, the outflow at the stage that reaches goes out.
@@ -35,25 +110,50 @@ struct Balance {
   float volume;           // cu ft, after the step
 };
 
-// The two basin lookups of a run, each resuming where its last one ended.
-struct BasinCursors {
-  explicit BasinCursors(const RoutingState& state)
-      : stage_for_volume(state.stage_storage.storage, state.stage_storage.stage, state.stage_storage.count),
-        outflow_for_stage(state.stage_discharge.stage, state.stage_discharge.discharge, state.stage_discharge.count) {}
-  IntervalCursor stage_for_volume;
-  IntervalCursor outflow_for_stage;
+template <typename Arithmetic>
+Balance balance(Arithmetic& a, float dt, float previous_inflow, float inflow, float volume, BasinCursors& basin) {
+  // With dt a single (24 bits) and 60 = 15 * 4, dt * 60 is exact in double,
+  // and so is a single outflow times it (24 + 24 + 4 bits): one multiply
+  // gives the product the order written, O * dt * 60, rounds to. The
+  // inflow's * 60 / 2 is * 30, the halving being exact.
+  const double dt_seconds = double(dt) * seconds_per_minute;
+  Balance b{};
+  b.inflow_volume = (double(previous_inflow) + inflow) * dt * (seconds_per_minute / 2);
+  volume = a.round(b.inflow_volume + volume);
+  b.stage = a.look_up(basin.stage_for_volume, volume);
+  b.outflow = a.look_up(basin.outflow_for_stage, b.stage);  // noted before it is held at 0
+  if (b.outflow < 0) b.outflow = 0;
+  b.outflow_volume = double(b.outflow) * dt_seconds;
+  b.volume = a.round(volume - b.outflow_volume);
+  return b;
+}
+
+// One step of the run from the clock, inflow and volume of the step before.
+struct RouteStep {
+  float t;       // min
+  float inflow;  // cfs
+  Balance balance;
 };
 
-Balance balance(float dt, float previous_inflow, float inflow, float volume, BasinCursors& basin) {
-  Balance b{};
-  b.inflow_volume = (double(previous_inflow) + inflow) * dt * seconds_per_minute / 2;
-  volume = single(b.inflow_volume + volume);
-  b.stage = basin.stage_for_volume(volume);
-  b.outflow = basin.outflow_for_stage(b.stage);
-  if (b.outflow < 0) b.outflow = 0;
-  b.outflow_volume = double(b.outflow) * dt * seconds_per_minute;
-  b.volume = single(volume - b.outflow_volume);
-  return b;
+struct RouteCursors {
+  IntervalCursor& inflow_at_time;
+  BasinCursors& basin;
+};
+
+template <typename Arithmetic>
+RouteStep route_step(Arithmetic& a, const Hydrograph& h, float previous_clock, float previous_inflow, float volume,
+                     RouteCursors cursors) {
+  const float dt = time_step;  // min
+  RouteStep s{};
+  s.t = a.round(double(previous_clock) + dt);
+  if (s.t > h.end_time) {
+    s.t = h.end_time;
+    s.inflow = h.end_flow;
+  } else {
+    s.inflow = a.look_up(cursors.inflow_at_time, s.t);
+  }
+  s.balance = balance(a, dt, previous_inflow, s.inflow, volume, cursors.basin);
+  return s;
 }
 
 }  // namespace
@@ -81,72 +181,85 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
   check_routing_clock(state.hydrograph);
   const Hydrograph& h = state.hydrograph;
   RoutingResults& results = state.results;
-  const float dt = time_step;  // min
   float previous_clock = h.start_time;
   float previous_inflow = 0;  // cfs
   float volume = 0;           // cu ft
   float max_volume = 0, max_inflow = 0, max_outflow = 0;
   float minute_counter = single(double(printout_interval) - 1);
   results.count = 0;
-  StepTotals& totals = state.totals;
-  totals = StepTotals{};
+  // The totals are kept here, where the step can keep them in registers,
+  // and handed to the state after the last step or when a step raises.
+  StepTotals totals;
+  state.totals = totals;
+  const auto hand_on_totals = [&] {
+    if (totals.steps > 0) {
+      totals.final_volume = volume;
+      totals.final_time = previous_clock;
+      totals.final_inflow = previous_inflow;
+    }
+    state.totals = totals;
+  };
   // Each step's lookups land in or next to the intervals of the step before.
   IntervalCursor inflow_at_time(h.time, h.flow, h.count);
   BasinCursors basin(state);
+  const RouteCursors cursors{inflow_at_time, basin};
+  WholeMinuteClock whole_minute;
 
-  float t = previous_clock;
-  while (t < h.end_time) {
-    t = single(double(previous_clock) + dt);
-    float inflow;  // cfs
-    if (t > h.end_time) {
-      t = h.end_time;
-      inflow = h.end_flow;
-    } else {
-      inflow = inflow_at_time(t);
-    }
-    const Balance step = balance(dt, previous_inflow, inflow, volume, basin);
-    const float stage = step.stage;
-    const float outflow = step.outflow;
-    volume = step.volume;
+  try {
+    float t = previous_clock;
+    while (t < h.end_time) {
+      Unchecked unchecked;
+      RouteStep step = route_step(unchecked, h, previous_clock, previous_inflow, volume, cursors);
+      if (!unchecked.all_finite()) [[unlikely]] {
+        Checked checked;
+        step = route_step(checked, h, previous_clock, previous_inflow, volume, cursors);
+      }
+      t = step.t;
+      const float inflow = step.inflow;
+      const float stage = step.balance.stage;
+      const float outflow = step.balance.outflow;
+      volume = step.balance.volume;
 
-    if (totals.steps++ == 0) totals.stage = StepPeak{stage, t};
-    totals.inflow_volume += step.inflow_volume;
-    totals.outflow_volume += step.outflow_volume;
-    totals.outflow.take(outflow, t);
-    totals.stage.take(stage, t);
-    totals.volume.take(volume, t);
-    totals.final_volume = volume;
-    totals.final_time = t;
-    totals.final_inflow = inflow;
+      if (totals.steps++ == 0) totals.stage = StepPeak{stage, t};
+      totals.inflow_volume += step.balance.inflow_volume;
+      totals.outflow_volume += step.balance.outflow_volume;
+      totals.outflow.take(outflow, t);
+      totals.stage.take(stage, t);
+      totals.volume.take(volume, t);
+      previous_clock = t;
+      previous_inflow = inflow;
 
-    if (whole_minute_step(t)) {
-      minute_counter = single(double(minute_counter) + 1);
-      if (minute_counter == printout_interval) {
-        minute_counter = 0;
-        const int k = ++results.count;
-        if (volume >= max_volume) {
-          max_volume = volume;
-          results.max_volume_index = k;
+      if (whole_minute(t)) {
+        minute_counter = single(double(minute_counter) + 1);
+        if (minute_counter == printout_interval) {
+          minute_counter = 0;
+          const int k = ++results.count;
+          if (volume >= max_volume) {
+            max_volume = volume;
+            results.max_volume_index = k;
+          }
+          if (inflow > max_inflow) {
+            max_inflow = inflow;
+            results.max_inflow_index = k;
+          }
+          if (outflow > max_outflow) {
+            max_outflow = outflow;
+            results.max_outflow_index = k;
+          }
+          store(results.time, k, t);
+          store(results.inflow, k, inflow);
+          store(results.stage, k, stage);
+          store(results.outflow, k, outflow);
+          store(results.volume, k, volume);
+          on_record(RoutingRecord{t, inflow, stage, outflow, volume});
         }
-        if (inflow > max_inflow) {
-          max_inflow = inflow;
-          results.max_inflow_index = k;
-        }
-        if (outflow > max_outflow) {
-          max_outflow = outflow;
-          results.max_outflow_index = k;
-        }
-        store(results.time, k, t);
-        store(results.inflow, k, inflow);
-        store(results.stage, k, stage);
-        store(results.outflow, k, outflow);
-        store(results.volume, k, volume);
-        on_record(RoutingRecord{t, inflow, stage, outflow, volume});
       }
     }
-    previous_clock = t;
-    previous_inflow = inflow;
+  } catch (...) {
+    hand_on_totals();
+    throw;
   }
+  hand_on_totals();
 }
 
 DrainDown drain_down(const RoutingState& state, float printout_interval, float limit,
@@ -167,7 +280,8 @@ DrainDown drain_down(const RoutingState& state, float printout_interval, float l
       break;
     }
     t = single(double(t) + dt);
-    const Balance step = balance(dt, previous_inflow, 0, volume, basin);
+    Checked checked;
+    const Balance step = balance(checked, dt, previous_inflow, 0, volume, basin);
     volume = step.volume;
     previous_inflow = 0;
     result.volume.take(volume, t);

@@ -67,6 +67,49 @@ TEST(GraphicsScreen, LinesOffTheScreenDrawOnlyTheirVisiblePart) {
   EXPECT_GT(lit_count(screen), 640);
 }
 
+// Vertical and horizontal lines light every pixel from end to end, in
+// either direction, and only those on the screen; the last point is the end
+// given, on the screen or not.
+TEST(GraphicsScreen, StraightLinesLightEveryPixelBetweenTheirEnds) {
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2;
+    int left, top, right, bottom;  // the pixels lit, a rectangle one pixel wide or high
+  };
+  const Case cases[] = {
+      {"down", 81, 40, 81, 299, 81, 40, 81, 299},
+      {"up", 81, 299, 81, 40, 81, 40, 81, 299},
+      {"right", 80, 20, 630, 20, 80, 20, 630, 20},
+      {"left", 630, 300, 80, 300, 80, 300, 630, 300},
+      {"one pixel", 5, 7, 5, 7, 5, 7, 5, 7},
+      {"through the top and the bottom", 639, -50, 639, 400, 639, 0, 639, 349},
+      {"through the left and the right", 700, 0, -3, 0, 0, 0, 639, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicsScreen screen;
+    screen.set_mode(GraphicsMode::Ega);
+    const auto at = [](int v) { return static_cast<float>(v); };
+    screen.line(at(c.x1), at(c.y1), at(c.x2), at(c.y2), 3);
+    for (int x = c.left - 1; x <= c.right + 1; ++x)
+      for (int y = c.top - 1; y <= c.bottom + 1; ++y)
+        EXPECT_EQ(screen.pixel(x, y), x >= c.left && x <= c.right && y >= c.top && y <= c.bottom ? 3 : 0)
+            << x << ", " << y;
+    EXPECT_EQ(lit_count(screen), (c.right - c.left + 1) * (c.bottom - c.top + 1));
+    screen.line_to(at(c.x2 + 1), at(c.y2 + 1), 4);
+    const bool seen = c.x2 + 1 >= 0 && c.x2 + 1 < 640 && c.y2 + 1 >= 0 && c.y2 + 1 < 350;
+    EXPECT_EQ(screen.pixel(c.x2 + 1, c.y2 + 1), seen ? 4 : 0) << "on from the end";
+  }
+  // Wholly off the screen on each side.
+  GraphicsScreen screen;
+  screen.set_mode(GraphicsMode::Cga);
+  screen.line(-1, 10, -1, 20);
+  screen.line(640, 10, 640, 20);
+  screen.line(10, -1, 20, -1);
+  screen.line(10, 200, 20, 200);
+  EXPECT_EQ(lit_count(screen), 0);
+}
+
 TEST(GraphicsScreen, TwoColourScreensDrawEveryColourButZeroAsTheForeground) {
   struct Case {
     GraphicsMode mode;

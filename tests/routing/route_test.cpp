@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 
+#include "platform/run_time_error.h"
 #include "routing/basin_test_support.h"
 #include "routing/routing.h"
 
@@ -67,6 +72,29 @@ TEST(RouteTest, WholeMinuteStepsOfAHydrographStartingAtZero) {
   EXPECT_EQ(steps, (std::vector<int>{1, 101, 201, 301, 401, 500, 600, 700}));
   const float about[] = {0.01f, 1.01f, 2.01f, 3.01f, 4.01f, 5.00f, 6.00f, 7.00f};
   for (std::size_t i = 0; i < records.size() && i < 8; ++i) EXPECT_NEAR(records[i].time, about[i], 1e-3) << i;
+}
+
+// Far from 0 the single clock moves in steps of its own spacing (1/128
+// minute from 65536 minutes, 1/64 from 131072), so that a minute has two
+// steps within 0.01 minute above it, or one that is the whole minute itself:
+// each whole-minute step, as the test on floor(t) and floor(100 t) / 100
+// finds it, makes a record, and no other step does.
+TEST(RouteTest, WholeMinuteStepsFarFromZero) {
+  for (const float start : {1000.37f, 65534.996f, 131069.99f, 200000.5f}) {
+    SCOPED_TRACE(start);
+    const float end = start + 4;  // min
+    RoutingState state = state_of({{start, 1}, {end, 1}}, linear_storage, no_outlet);
+    const std::vector<RoutingRecord> records = run(state, 1);
+    std::vector<float> expected;
+    for (float t = start; t < end;) {
+      t = std::min(static_cast<float>(double(t) + double(0.01f)), end);
+      if (std::floor(double(t)) == std::floor(100 * double(t)) / 100) expected.push_back(t);
+    }
+    std::vector<float> times;
+    for (const RoutingRecord& r : records) times.push_back(r.time);
+    EXPECT_EQ(times, expected);
+    EXPECT_GE(expected.size(), 4u);
+  }
 }
 
 TEST(RouteTest, ThePrintoutIntervalCountsWholeMinutes) {
@@ -277,6 +305,90 @@ TEST(RouteTest, MoreThanAThousandRecordsAreAllKept) {
   EXPECT_TRUE(std::equal(before.volume.begin() + 4, before.volume.end(), state.results.volume.begin() + 4));
   EXPECT_TRUE(std::equal(before.time.begin() + 4, before.time.end(), state.results.time.begin() + 4));
   EXPECT_EQ(state.results.time.size(), before.time.size());
+}
+
+// Each value a step stores is checked as the step is specified: the first
+// that fails raises, on its step, and the run stops with the state of the
+// step before. A run of the same basin that ends on the clock of that step
+// before makes the same steps without the error, and must leave the same
+// totals, results and records.
+TEST(RouteTest, AnErrorStopsTheRunOnTheStepThatRaisesIt) {
+  constexpr float huge = 3e38f;  // cfs, near the largest single (3.4e38)
+  const Points six_cfs = {{0, 6}, {10, 6}};
+  struct Case {
+    const char* name;
+    Points hydrograph, storage, discharge;
+    ErrorCode error;
+    int step;  // the step that raises, from 1
+  };
+  // 6 cfs bring 1.8 cu ft in the first step and 3.6 in each after it:
+  // 1.8 + 3.6 (k - 1) cu ft after the inflow of step k, with no outflow.
+  const Case cases[] = {
+      // Above 100 cu ft, from step 29 (102.6), the last two storages are
+      // equal.
+      {"the stage on equal storages", six_cfs, {{0, 0}, {1, 100}, {2, 100}}, no_outlet, ErrorCode::DivisionByZero, 29},
+      // Above 0.05 ft, from step 15 (52.2 cu ft), the last two stages are
+      // equal.
+      {"the outflow on equal stages", six_cfs, linear_storage, {{0, 0}, {0.05f, 0}, {0.05f, 1}},
+       ErrorCode::DivisionByZero, 15},
+      // The interval from 0.25 to 0.5 minute rises by 3e38 cfs: a slope of
+      // 1.2e39, divided on step 25, the first clock above 0.25.
+      {"an inflow slope out of range", {{0, 6}, {0.25f, 6}, {0.5f, huge}, {10, huge}}, linear_storage, no_outlet,
+       ErrorCode::Overflow, 25},
+      // 9e37 cu ft after step 1, 2.7e38 after step 2, 4.5e38 on step 3; on
+      // step 2 the sum of the values is beyond the largest single as well,
+      // while each of them is not.
+      {"the volume after the inflow", {{0, huge}, {10, huge}}, linear_storage, no_outlet, ErrorCode::Overflow, 3},
+      // -3e38 cfs for each foot: beyond the largest single below 0 above
+      // 1.134 ft (1134 cu ft), on step 316. Held at 0, the outflow would
+      // hide it.
+      {"an outflow below 0 out of range", six_cfs, linear_storage, {{0, 0}, {1, -huge}}, ErrorCode::Overflow, 316},
+      // A slope of -3e41 cfs/ft, divided on the first step.
+      {"on the first step", six_cfs, linear_storage, {{0, 0}, {0.001f, -huge}}, ErrorCode::Overflow, 1},
+  };
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoutingState failing = state_of(c.hydrograph, c.storage, c.discharge);
+    std::vector<RoutingRecord> records;
+    std::optional<ErrorCode> raised;
+    try {
+      route(failing, 1, [&](const RoutingRecord& r) { records.push_back(r); });
+    } catch (const RunTimeError& e) {
+      raised = e.code();
+    }
+    ASSERT_EQ(raised, c.error);
+    const StepTotals& t = failing.totals;
+    EXPECT_EQ(t.steps, c.step - 1);
+    const float before = step_clocks(0, c.step - 1).back();  // min
+    EXPECT_EQ(t.final_time, c.step > 1 ? before : 0.0f);
+
+    RoutingState stopped = state_of(c.hydrograph, c.storage, c.discharge);
+    stopped.hydrograph.end_time = before;
+    const std::vector<RoutingRecord> expected = run(stopped, 1);
+    const StepTotals& e = stopped.totals;
+    ASSERT_EQ(e.steps, c.step - 1);
+    EXPECT_EQ(t.inflow_volume, e.inflow_volume);
+    EXPECT_EQ(t.outflow_volume, e.outflow_volume);
+    for (const auto& [got, want] : {std::pair{t.final_volume, e.final_volume}, {t.final_time, e.final_time},
+                                    {t.final_inflow, e.final_inflow}, {t.outflow.value, e.outflow.value},
+                                    {t.outflow.time, e.outflow.time}, {t.stage.value, e.stage.value},
+                                    {t.stage.time, e.stage.time}, {t.volume.value, e.volume.value},
+                                    {t.volume.time, e.volume.time}})
+      EXPECT_EQ(bits(got), bits(want));
+    ASSERT_EQ(records.size(), expected.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const RoutingRecord& r = records[i];
+      const RoutingRecord& x = expected[i];
+      EXPECT_EQ(std::vector({bits(r.time), bits(r.inflow), bits(r.stage), bits(r.outflow), bits(r.volume)}),
+                std::vector({bits(x.time), bits(x.inflow), bits(x.stage), bits(x.outflow), bits(x.volume)}))
+          << "record " << i + 1;
+    }
+    expect_results_hold(failing.results, records);
+    EXPECT_EQ(failing.results.max_volume_index, stopped.results.max_volume_index);
+    EXPECT_EQ(failing.results.max_inflow_index, stopped.results.max_inflow_index);
+    EXPECT_EQ(failing.results.max_outflow_index, stopped.results.max_outflow_index);
+  }
 }
 
 // The clock t = single(previous + 0.01) moves on only while half the spacing
