@@ -9,6 +9,9 @@
 #     ui/ or app/ header and no screen header;
 #   - hydrology, a core of its own, includes only hydrology, project and
 #     platform: no ui/, app/, batch/, no other subsystem and no screen;
+#   - design, a core of its own, includes only design, hydrology, routing,
+#     rational, drainage, report, project and platform: no ui/, app/,
+#     batch/ and no screen;
 #   - nothing but app includes app/.
 # Screens are the files named *_screen.*, *_form.* and *_menu.*.
 # Prints each wrong include and exits 1 when there is one.
@@ -51,6 +54,12 @@ while IFS= read -r -d '' file; do
         case "$header" in
           hydrology/* | project/* | platform/*) ;;
           *) refuse "$where" "$header" "the hydrology core uses only project and platform" ;;
+        esac ;;
+      design)
+        case "$header" in
+          design/* | hydrology/* | routing/* | rational/* | drainage/* | report/* | project/* | platform/*)
+            if is_screen "$header"; then refuse "$where" "$header" "the design core uses no screen"; fi ;;
+          *) refuse "$where" "$header" "the design core uses only the computing cores, project and platform" ;;
         esac ;;
       ui)
         case "$header" in platform/* | project/* | ui/*) ;; *) refuse "$where" "$header" "ui uses only platform and project" ;; esac ;;

@@ -42,6 +42,8 @@ std::vector<hydrology::LandUse> read_land_use(const Keys& root, const std::strin
   return rows;
 }
 
+}  // namespace
+
 FlowSegment read_segment(const Keys& keys) {
   FlowSegment s;
   const std::string type = keys.text("type").value_or("");
@@ -110,6 +112,8 @@ FlowSegment read_segment(const Keys& keys) {
   return s;
 }
 
+namespace {
+
 void read_segments(const Keys& root, const std::string& file, AreaDescription& area) {
   const toml::array* array = root.tables("segment");
   for (std::size_t i = 0; i < array->size(); ++i) {
@@ -121,6 +125,8 @@ void read_segments(const Keys& root, const std::string& file, AreaDescription& a
     area.tc += area.travel_times.back();
   }
 }
+
+}  // namespace
 
 // A storm's name becomes part of file names.
 void check_storm_name(const Keys& keys, const std::string& name) {
@@ -161,6 +167,8 @@ hydrology::RainfallDistribution read_distribution(const Keys& keys, const InputP
     throw FileError(file.path, error.line(), "", error.reason());
   }
 }
+
+namespace {
 
 void read_storms(const Keys& root, const std::string& file, const InputPlace& input_place, AreaDescription& area) {
   const toml::array* array = root.tables("storm");

@@ -53,4 +53,12 @@ struct AreaDescription {
 // I, IA, II, III or a CSV file.
 AreaDescription read_area_description(const std::string& path, const InputPlace& input_place);
 
+// The parts a site description shares: one [[segment]] table, a storm's
+// name (it becomes part of file names) and a storm's distribution with its
+// quartile and probability keys (a CSV file is added to `read`).
+hydrology::FlowSegment read_segment(const Keys& keys);
+void check_storm_name(const Keys& keys, const std::string& name);
+hydrology::RainfallDistribution read_distribution(const Keys& keys, const InputPlace& input_place,
+                                                  std::vector<std::string>& read);
+
 }  // namespace kovril

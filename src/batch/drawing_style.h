@@ -15,6 +15,13 @@ struct Colour {
 inline constexpr Colour pass_green{0.0, 0.45, 0.18};
 inline constexpr Colour fail_red{0.75, 0.05, 0.05};
 
+// The colours of the figures' curves and levels, one meaning each.
+inline constexpr Colour inflow_blue{0.09, 0.33, 0.69};
+inline constexpr Colour outflow_red{0.80, 0.16, 0.10};
+inline constexpr Colour stage_green{0.05, 0.50, 0.30};
+inline constexpr Colour level_grey{0.25, 0.25, 0.25};
+inline constexpr Colour table_top_purple{0.55, 0.20, 0.60};
+
 struct TextStyle {
   Face face = Face::Sans;
   double size = 9;  // pt

@@ -14,6 +14,7 @@
 
 #include "batch/batch_clock.h"
 #include "batch/batch_runner.h"
+#include "batch/design_command.h"
 #include "batch/hydrograph_command.h"
 #include "batch/idf_command.h"
 #include "batch/pond/basin_command.h"
@@ -71,7 +72,8 @@ int batch_main(int argc, char** argv) {
   std::vector<std::string> checked;
   bool check_quiet = false;
   check->add_flag("--quiet", check_quiet, "No line for a project without findings");
-  check->add_option("PROJECT", checked, "Input data files as the program's S key saves them")->required();
+  check->add_option("PROJECT", checked, "Input data files as the program's S key saves them, or site descriptions "
+                                       "(.toml) of the design command")->required();
 
   CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
                                                 "description (TOML): its contours or trapezoid and its outlets");
@@ -108,6 +110,24 @@ int batch_main(int argc, char** argv) {
   idf->add_flag("--png", idf_options.png, "Also write the curves on log axes as STEM-idf.png");
   idf->add_option("RAIN", rain, "The rainfall description, a TOML file")->required();
 
+  CLI::App* design = app.add_subcommand("design", "Design a whole site against a reviewer's criteria (TOML): every "
+                                                  "storm's peaks before and after, routed through the pond with its "
+                                                  "drain-down, freeboard, the emergency case and drawdown");
+  design->footer("Exit status: 0 every criterion passes; 3 a criterion fails (the files are written); 1 the\n"
+                 "description is refused or cannot be designed (nothing is written) or a file cannot be\n"
+                 "written; 2 a usage error or an output folder that cannot be made.");
+  DesignOptions design_options;
+  std::string site;
+  design->add_option("--out", design_options.out_folder, "Folder for the files (made when missing); default: the "
+                                                         "description's own folder");
+  design->add_flag("--pdf", design_options.pdf, "Also write the design report as STEM-design.pdf: the site, the pond, "
+                                               "its outlets and table, the criteria, the findings and the figures");
+  design->add_flag("--svg", design_options.svg, "Also write the report's figures as STEM-design-FIGURE.svg");
+  design->add_flag("--figures-png", design_options.figures_png,
+                   "Also write the report's figures for print, as PNG at 300 dpi (7.5 x 5 in): "
+                   "STEM-design-figure-FIGURE.png");
+  design->add_option("SITE", site, "The site description, a TOML file")->required();
+
   // A word that is no command would otherwise be taken for a missing one.
   if (argc > 1 && argv[1][0] != '-') {
     try {
@@ -128,7 +148,14 @@ int batch_main(int argc, char** argv) {
 
   options.choice.all_storms = storms == "all";
   if (check->parsed()) {
-    const int status = check_projects(checked, check_quiet, stdout);
+    // Site descriptions (.toml) are checked as the design command reads them.
+    int status = 0;
+    std::vector<std::string> saved;
+    for (const std::string& path : checked) {
+      if (is_site_description(path)) status = std::max(status, check_site_description(path, check_quiet, stdout));
+      else saved.push_back(path);
+    }
+    if (!saved.empty()) status = std::max(status, check_projects(saved, check_quiet, stdout));
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
   }
 
@@ -145,6 +172,7 @@ int batch_main(int argc, char** argv) {
     std::fprintf(stderr, "kovril-batch: %s\n", error.what());
     return 2;
   }
+  if (design->parsed()) return design_site_command(site, design_options, clock->now(), stdout, stderr);
   const int status = run_projects(projects, options, *clock, stdout, stderr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "kovril-batch: standard output: %s\n", std::strerror(errno));

@@ -31,16 +31,6 @@ void check(cairo_t* context) {
   if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
 }
 
-std::vector<Page> figure_pages(std::size_t count) {
-  std::vector<Page> pages;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k % 2 == 0) pages.emplace_back().outline = k == 0 ? "Figures" : "";
-    const double top = content_top + static_cast<double>(k % 2) * (figure_height + 20);
-    pages.back().figures.push_back({k, {margin, top, page_width - 2 * margin, figure_height}});
-  }
-  return pages;
-}
-
 std::size_t characters(const std::string& utf8) {
   return static_cast<std::size_t>(
       std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -120,13 +110,26 @@ void draw_figure_alone(cairo_t* context, const PageFonts& fonts, const Figure& f
 
 std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& report,
                        const std::vector<Figure>& figures, const DateTime& when) {
-  const PageFonts fonts;
-  std::string bytes;
-  const CairoSurface surface(cairo_pdf_surface_create_for_stream(append_to_string, &bytes, page_width, page_height));
   const std::string file = std::filesystem::path(run.places.project).filename().string();
   const std::string job = utf8_of_cp437(trim(run.inputs.job_description));
   const std::string project = utf8_of_cp437(file) + (job.empty() ? "" : " \u2013 " + job);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, (project + ": detention basin design report").c_str());
+  return pdf_document(project, project + ": detention basin design report", when, [&](const TextMeasure& measure) {
+    std::vector<Page> pages = summary_pages(run, when, measure);
+    for (Page& page : figure_pages(figures.size())) pages.push_back(std::move(page));
+    if (report)
+      for (Page& page : text_pages(report_pages(*report), "Report file " + utf8_of_cp437(trim(run.inputs.report_file)), measure))
+        pages.push_back(std::move(page));
+    return pages;
+  }, figures);
+}
+
+std::string pdf_document(const std::string& footer, const std::string& title, const DateTime& when,
+                         const std::function<std::vector<Page>(const TextMeasure&)>& lay_out,
+                         const std::vector<Figure>& figures) {
+  const PageFonts fonts;
+  std::string bytes;
+  const CairoSurface surface(cairo_pdf_surface_create_for_stream(append_to_string, &bytes, page_width, page_height));
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "KOVRIL v" KOVRIL_VERSION " kovril-batch");
   // The run's own clock, so that SOURCE_DATE_EPOCH gives the same bytes.
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, iso_date(when).c_str());
@@ -134,25 +137,29 @@ std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& 
   const CairoContext context(cairo_create(surface.get()));
   cairo_t* c = context.get();
   const TextMeasure measure = [&](const TextStyle& style, const std::string& text) { return fonts.width(c, style, text); };
-
-  std::vector<Page> pages = summary_pages(run, when, measure);
-  for (Page& page : figure_pages(figures.size())) pages.push_back(std::move(page));
-  if (report)
-    for (Page& page : text_pages(report_pages(*report), "Report file " + utf8_of_cp437(trim(run.inputs.report_file)), measure))
-      pages.push_back(std::move(page));
-
+  const std::vector<Page> pages = lay_out(measure);
   for (std::size_t k = 0; k < pages.size(); ++k) {
     if (!pages[k].outline.empty())
       cairo_pdf_surface_add_outline(surface.get(), CAIRO_PDF_OUTLINE_ROOT, pages[k].outline.c_str(),
                                     ("page=" + std::to_string(k + 1)).c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN);
     draw_page(c, fonts, pages[k], figures);
-    draw_footer(c, fonts, project, k + 1, pages.size());
+    draw_footer(c, fonts, footer, k + 1, pages.size());
     cairo_show_page(c);
     check(c);
   }
   cairo_surface_finish(surface.get());
   check(c);
   return bytes;
+}
+
+std::vector<Page> figure_pages(std::size_t count) {
+  std::vector<Page> pages;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k % 2 == 0) pages.emplace_back().outline = k == 0 ? "Figures" : "";
+    const double top = content_top + static_cast<double>(k % 2) * (figure_height + 20);
+    pages.back().figures.push_back({k, {margin, top, page_width - 2 * margin, figure_height}});
+  }
+  return pages;
 }
 
 std::string svg_figure(const Figure& figure) {

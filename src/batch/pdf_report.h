@@ -5,12 +5,14 @@
 // every page. And each figure on its own, as an SVG file or as a PNG
 // picture for print.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/figure.h"
 #include "batch/page_fonts.h"
+#include "batch/page_layout.h"
 #include "batch/project_run.h"
 
 namespace kovril {
@@ -19,6 +21,18 @@ namespace kovril {
 // std::runtime_error when a font is missing or cairo fails.
 std::string pdf_report(const ProjectRun& run, const std::optional<std::string>& report,
                        const std::vector<Figure>& figures, const DateTime& when);
+
+// Any document of the command: the pages `lay_out` places (it measures
+// texts with the document's fonts), their figures, `footer` and "page N
+// of M" at the foot of every page, `title` and the date `when` in its
+// metadata. Throws std::runtime_error as pdf_report does.
+std::string pdf_document(const std::string& footer, const std::string& title, const DateTime& when,
+                         const std::function<std::vector<Page>(const TextMeasure&)>& lay_out,
+                         const std::vector<Figure>& figures);
+
+// Pages of the figures 0 to `count` - 1, two a page, the first page's
+// outline "Figures".
+std::vector<Page> figure_pages(std::size_t count);
 
 // A figure on its own is 7.5 x 5 in, drawn in this box of it.
 inline constexpr double figure_alone_width = 540, figure_alone_height = 360;  // pt

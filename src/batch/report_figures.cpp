@@ -6,11 +6,6 @@ namespace kovril {
 
 namespace {
 
-constexpr Colour inflow_blue{0.09, 0.33, 0.69};
-constexpr Colour outflow_red{0.80, 0.16, 0.10};
-constexpr Colour stage_green{0.05, 0.50, 0.30};
-constexpr Colour level_grey{0.25, 0.25, 0.25};
-constexpr Colour table_top_purple{0.55, 0.20, 0.60};
 
 std::string cfs(double value) { return fixed(value, 2) + " cfs"; }
 std::string ft(double value) { return fixed(value, 2) + " ft"; }

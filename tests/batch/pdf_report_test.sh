@@ -99,5 +99,23 @@ contains "$text" "routing skipped" || fail "without routing: the summary does no
 [ -f c/NOBASIN-figure-rational.png ] && [ ! -f c/NOBASIN-figure-hydrographs.png ] ||
   fail "without routing: wrong PNG figures: $(ls c)"
 
+# The site design report: its parts and numbers in the text, every page
+# drawn, the same bytes at one SOURCE_DATE_EPOCH, print-size PNG figures.
+SOURCE_DATE_EPOCH=0 "$batch" design --pdf --figures-png --out d p/SITE-DESIGN.TOML >/dev/null 2>stderr ||
+  fail "design --pdf failed: $(cat stderr)"
+SOURCE_DATE_EPOCH=0 "$batch" design --pdf --out e p/SITE-DESIGN.TOML >/dev/null 2>&1 || fail "the second design failed"
+cmp -s d/SITE-DESIGN-design.pdf e/SITE-DESIGN-design.pdf || fail "two designs at one SOURCE_DATE_EPOCH wrote different PDFs"
+text=$(pdftotext d/SITE-DESIGN-design.pdf - 2>/dev/null || true)
+for part in "Site and methods" "Outlet schedule" "Stage, storage and discharge" "Criteria" "Findings" \
+    "low flow orifice" "12.0 in diameter" "governing duration 72 min" "emergency" "Rating curves of the pond" \
+    "100-yr: stage against time" "freeboard line 6.00 ft"; do
+  contains "$text" "$part" || fail "design report: no '$part'"
+done
+pages=$(pdfinfo d/SITE-DESIGN-design.pdf | sed -n 's/^Pages: *//p')
+[ "$pages" -ge 8 ] || fail "design report: $pages pages"
+pdftoppm -r 20 -png d/SITE-DESIGN-design.pdf d/page >/dev/null 2>&1 || fail "design report: a page does not render"
+[ "$(file -b d/SITE-DESIGN-design-figure-rating.png | grep -c '2250 x 1500')" -eq 1 ] ||
+  fail "design report: the rating figure is not 2250 x 1500"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "pdf report: all cases passed"

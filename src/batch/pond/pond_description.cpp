@@ -73,12 +73,12 @@ Trapezoid read_trapezoid(const Keys& storage, const std::string& file) {
 }
 
 PondStorage read_storage(const Keys& root, const std::string& file, const NamedFiles& files,
-                         std::vector<std::string>& read) {
+                         std::vector<std::string>& read, const std::string& prefix) {
   const toml::node* n = root.node("storage");
   if (!n) root.fail(nullptr, "storage", "missing: a [storage] table of contours, contours_csv or trapezoid");
   const toml::table* table = n->as_table();
   if (!table) root.fail(n, "storage", std::string("a table is expected, not ") + kind_of(*n));
-  const Keys keys(*table, file, "storage.");
+  const Keys keys(*table, file, prefix + "storage.");
   keys.allow({"method", "contours", "contours_csv", "trapezoid", "voids"}, "[storage]");
 
   const int shapes = (keys.node("contours") ? 1 : 0) + (keys.node("contours_csv") ? 1 : 0) + (keys.node("trapezoid") ? 1 : 0);
@@ -125,9 +125,9 @@ double coefficient(const Keys& keys, std::string_view key, double fallback) { re
 OutletDevice read_orifice(const Keys& keys, const PondStorage& storage) {
   const std::string shape = keys.text("shape").value_or("circular");
   const bool circular = shape == "circular";
-  if (circular) keys.allow({"type", "name", "shape", "invert", "diameter", "coefficient"}, "a circular orifice");
+  if (circular) keys.allow({"type", "name", "primary", "shape", "invert", "diameter", "coefficient"}, "a circular orifice");
   else if (shape == "rectangular")
-    keys.allow({"type", "name", "shape", "invert", "width", "height", "coefficient"}, "a rectangular orifice");
+    keys.allow({"type", "name", "primary", "shape", "invert", "width", "height", "coefficient"}, "a rectangular orifice");
   else keys.fail(keys.node("shape"), "shape", "\"" + shape + "\" is not \"circular\" or \"rectangular\"");
   Orifice o{level(keys, "invert", storage)};
   if (circular) {
@@ -143,7 +143,7 @@ OutletDevice read_orifice(const Keys& keys, const PondStorage& storage) {
 }
 
 OutletDevice read_weir(const Keys& keys, const PondStorage& storage) {
-  keys.allow({"type", "name", "crest", "length", "contractions", "coefficient"}, "a weir");
+  keys.allow({"type", "name", "primary", "crest", "length", "contractions", "coefficient"}, "a weir");
   SharpCrestedWeir w{level(keys, "crest", storage), keys.positive("length")};
   const double n = keys.number("contractions").value_or(0);
   if (n != 0 && n != 1 && n != 2) keys.fail(keys.node("contractions"), "contractions", number_for_message(n) + " is not 0, 1 or 2");
@@ -161,7 +161,7 @@ OutletDevice read_weir(const Keys& keys, const PondStorage& storage) {
 }
 
 OutletDevice read_v_notch(const Keys& keys, const PondStorage& storage) {
-  keys.allow({"type", "name", "crest", "angle", "coefficient"}, "a v-notch weir");
+  keys.allow({"type", "name", "primary", "crest", "angle", "coefficient"}, "a v-notch weir");
   VNotchWeir w{level(keys, "crest", storage)};
   w.angle = keys.positive("angle", 90.0);
   if (w.angle >= 180) keys.fail(keys.node("angle"), "angle", number_for_message(w.angle) + " degrees is not below 180");
@@ -170,7 +170,7 @@ OutletDevice read_v_notch(const Keys& keys, const PondStorage& storage) {
 }
 
 OutletDevice read_riser(const Keys& keys, const PondStorage& storage) {
-  keys.allow({"type", "name", "crest", "diameter", "weir_coefficient", "orifice_coefficient"}, "a riser");
+  keys.allow({"type", "name", "primary", "crest", "diameter", "weir_coefficient", "orifice_coefficient"}, "a riser");
   Riser r{level(keys, "crest", storage), keys.positive("diameter")};
   r.weir_coefficient = coefficient(keys, "weir_coefficient", 3.33);
   r.orifice_coefficient = coefficient(keys, "orifice_coefficient", 0.60);
@@ -181,8 +181,18 @@ OutletDevice read_riser(const Keys& keys, const PondStorage& storage) {
 }
 
 OutletDevice read_spillway(const Keys& keys, const PondStorage& storage) {
-  keys.allow({"type", "name", "crest", "length", "coefficient"}, "a spillway");
+  keys.allow({"type", "name", "primary", "crest", "length", "coefficient"}, "a spillway");
   return Spillway{level(keys, "crest", storage), keys.positive("length"), coefficient(keys, "coefficient", 2.6)};
+}
+
+// Whether the outlet is blocked in the emergency case: every outlet but a
+// spillway unless `primary` says otherwise.
+bool read_primary(const Keys& keys, const OutletDevice& device) {
+  const toml::node* n = keys.node("primary");
+  if (!n) return !std::holds_alternative<Spillway>(device);
+  const std::optional<bool> value = n->value<bool>();
+  if (!n->is_boolean() || !value) keys.fail(n, "primary", std::string("true or false is expected, not ") + kind_of(*n));
+  return *value;
 }
 
 using DeviceReader = OutletDevice (*)(const Keys&, const PondStorage&);
@@ -214,7 +224,7 @@ void suspect_sizes(const Keys& keys, const OutletDevice& device, std::vector<std
 }
 
 std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, const PondStorage& storage,
-                                 std::vector<std::string>& warnings) {
+                                 std::vector<std::string>& warnings, const std::string& prefix) {
   const toml::node* n = root.node("outlet");
   if (!n) root.fail(nullptr, "outlet", "missing: at least one [[outlet]]");
   if (n->is_table()) throw FileError(file, line_of(*n), "", outlet_array_reason);
@@ -226,7 +236,7 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
   for (std::size_t i = 0; i < array->size(); ++i) {
     const toml::table& table = *array->get(i)->as_table();
     const std::string number = std::to_string(i + 1);
-    const Keys untyped(table, file, "outlet " + number + ", ");
+    const Keys untyped(table, file, prefix + "outlet " + number + ", ");
     const std::string type = untyped.text("type").value_or("");
     const auto kind = std::find_if(std::begin(outlet_kinds), std::end(outlet_kinds),
                                    [&](const OutletKind& k) { return k.type == type; });
@@ -234,8 +244,9 @@ std::vector<Outlet> read_outlets(const Keys& root, const std::string& file, cons
       untyped.fail(untyped.node("type"), "type",
                    (type.empty() ? std::string("missing") : "\"" + type + "\" is not a type of outlet") +
                        ": orifice, weir, v-notch, riser or spillway");
-    const Keys keys(table, file, outlet_key(i, type) + ", ");
+    const Keys keys(table, file, prefix + outlet_key(i, type) + ", ");
     Outlet outlet{keys.text("name").value_or(type + " " + number), kind->read(keys, storage)};
+    outlet.primary = read_primary(keys, outlet.device);
     suspect_sizes(keys, outlet.device, warnings);
     if (!names.insert(outlet.name).second)
       keys.fail(keys.node("name"), "name", "\"" + outlet.name + "\" names an outlet before it too");
@@ -269,11 +280,20 @@ PondDescription parse_pond_description(const std::string& text, const std::strin
   const Keys keys(root, path, "");
   keys.allow({"name", "stage_storage", "stage_discharge", "step", "storage", "outlet"}, "a pond description");
 
+  std::vector<std::string> read{path};
+  PondDescription pond =
+      read_pond_table(root, path, std::filesystem::path(path).stem().string(), input_place, "", read_text);
+  read.insert(read.end(), pond.read.begin(), pond.read.end());
+  pond.read = std::move(read);
+  return pond;
+}
+
+PondDescription read_pond_table(const toml::table& root, const std::string& path, const std::string& stem,
+                                const InputPlace& input_place, const std::string& prefix, const ReadText& read_text) {
+  const Keys keys(root, path, prefix);
   PondDescription pond;
   pond.file = path;
-  pond.read.push_back(path);
   for (const auto& [key, node] : root) pond.lines[std::string(key.str())] = line_of(node);
-  const std::string stem = std::filesystem::path(path).stem().string();
   pond.name = keys.text("name").value_or(stem);
   pond.stage_storage = file_name(keys, "stage_storage", stem + ".STO");
   pond.stage_discharge = file_name(keys, "stage_discharge", stem + ".DIS");
@@ -281,8 +301,8 @@ PondDescription parse_pond_description(const std::string& text, const std::strin
     pond.step = keys.positive("step");
     check_stage_decimals(keys, "step", *pond.step, "the step");
   }
-  pond.storage = read_storage(keys, path, NamedFiles{input_place, read_text}, pond.read);
-  pond.outlets = read_outlets(keys, path, pond.storage, pond.warnings);
+  pond.storage = read_storage(keys, path, NamedFiles{input_place, read_text}, pond.read, prefix);
+  pond.outlets = read_outlets(keys, path, pond.storage, pond.warnings, prefix);
   return pond;
 }
 

@@ -46,6 +46,13 @@ struct PondDescription {
 // top of at most three decimals, outlet names unique.
 PondDescription read_pond_description(const std::string& path, const InputPlace& input_place);
 
+// The same keys from a table of another description (a site's [pond]):
+// `stem` names the basin files by default, `prefix` ("pond.") goes before
+// every key a message names, and `read` lists only the files it read
+// beyond `path`. The caller refuses unknown keys.
+PondDescription read_pond_table(const toml::table& table, const std::string& path, const std::string& stem,
+                                const InputPlace& input_place, const std::string& prefix, const ReadText& read_text = {});
+
 // The same checks on a description already read: `text` is the file
 // `path`, and its contours CSV file is read by `read_text` (empty: from the
 // disk).

@@ -53,6 +53,7 @@ using OutletDevice = std::variant<Orifice, SharpCrestedWeir, VNotchWeir, Riser, 
 struct Outlet {
   std::string name;
   OutletDevice device;
+  bool primary = true;  // blocked in a site's emergency case; a spillway is not, by default
 };
 
 // How the water passes the device at a stage.

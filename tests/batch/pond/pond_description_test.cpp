@@ -120,7 +120,7 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
       {"a missing contours file", with("contours = [[0.0, 1200], [1.0, 1800], [2.0, 2500]]", "contours_csv = \"no.csv\""),
        2, "storage.contours_csv", "no.csv: File not found"},
       {"a misspelt key", with("diameter", "diamter"), 7, "outlet 1 (orifice), diamter",
-       "not a key of a circular orifice (its keys: type, name, shape, invert, diameter, coefficient)"},
+       "not a key of a circular orifice (its keys: type, name, primary, shape, invert, diameter, coefficient)"},
       {"a missing key", with("diameter = 0.5\n", ""), 4, "outlet 1 (orifice), diameter", "missing"},
       {"a number as a text", with("0.5", "\"0.5\""), 7, "outlet 1 (orifice), diameter",
        "a number is expected, not a text"},

@@ -1,0 +1,39 @@
+#pragma once
+// `kovril-batch design SITE.TOML [--out DIR]`: a whole site designed against
+// the reviewer's criteria of its description, every storm routed through
+// the pond; and `kovril-batch check SITE.TOML`, the description checked
+// without designing.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/services.h"
+
+namespace kovril {
+
+struct DesignOptions {
+  std::string out_folder;  // empty: the description's folder
+  bool pdf = false;          // STEM-design.pdf, the design report
+  bool svg = false;          // its figures, STEM-design-FIGURE.svg
+  bool figures_png = false;  // its figures for print, STEM-design-figure-FIGURE.png
+};
+
+// Returns the exit status: 0 when every criterion passes; 3 when one fails
+// (the files are written); 1 when the description is refused or cannot be
+// designed (the message on `err` names the file, the line, the key and the
+// reason, and nothing is written) or a file cannot be written; 2 when the
+// output folder cannot be made.
+// `when` dates the report.
+int design_site_command(const std::string& description, const DesignOptions& options, const DateTime& when,
+                        std::FILE* out, std::FILE* err);
+
+// The description read and its pond's tables built, nothing designed or
+// written: a line per warning, or "SITE: no findings". Returns 0, or 1 when
+// it is refused (the reason on `out`).
+int check_site_description(const std::string& description, bool quiet, std::FILE* out);
+
+// Whether a check argument is a site description (a .toml file) rather than
+// a saved project.
+bool is_site_description(const std::string& path);
+
+}  // namespace kovril

@@ -1,0 +1,24 @@
+#pragma once
+// What `kovril-batch design` makes of a designed site, in memory: the
+// summary for standard output, STEM-design.csv (a row per storm),
+// STEM-design.json (every input as used and every result) and each storm's
+// STEM-STORM-routing.csv (every whole minute of the routing and its
+// drain-down).
+
+#include <string>
+#include <vector>
+
+#include "batch/site_description.h"
+#include "design/site_design.h"
+
+namespace kovril {
+
+std::vector<std::string> design_summary(const SiteDescription& site, const design::SiteDesign& design);
+std::string design_csv(const design::SiteDesign& design);
+std::string design_json(const SiteDescription& site, const design::SiteDesign& design, const std::vector<std::string>& files);
+std::string routing_csv(const design::Routed& routed);
+
+// A figure with `decimals` decimals ("-0" written "0").
+std::string decimal_text(double value, int decimals);
+
+}  // namespace kovril
