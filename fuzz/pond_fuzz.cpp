@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/pond/basin_table.h"
-#include "batch/pond/contour_csv.h"
-#include "batch/pond/pond_description.h"
-#include "batch/pond/pond_products.h"
-#include "batch/pond/rating_plot.h"
+#include "pond/basin_table.h"
+#include "pond/contour_csv.h"
+#include "pond/pond_description.h"
+#include "output/pond_products.h"
+#include "document/rating_plot.h"
 #include "fuzz_support.h"
 #include "platform/graphics_screen.h"
 #include "routing/basin_files.h"

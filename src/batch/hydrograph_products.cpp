@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "batch/csv.h"
+#include "output/csv.h"
 #include "project/figures.h"
 #include "project/numbers.h"
 #include "routing/basin_files.h"

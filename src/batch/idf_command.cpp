@@ -6,7 +6,7 @@
 #include "batch/product_files.h"
 #include "batch/project_places.h"
 #include "batch/rain_description.h"
-#include "batch/csv.h"
+#include "output/csv.h"
 #include "project/numbers.h"
 
 namespace kovril {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/toml_keys.h"
+#include "project/toml_keys.h"
 #include "hydrology/idf_source.h"
 
 namespace kovril {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "project/figures.h"
-#include "batch/page_flow.h"
-#include "batch/report_text_pages.h"
+#include "document/page_flow.h"
+#include "document/report_text_pages.h"
 #include "batch/run_summary.h"
 #include "drainage/flows.h"
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "batch/pond/basin_table.h"
+#include "pond/basin_table.h"
 #include "platform/files.h"
 #include "support/work_folder.h"
 
