@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ticks.h"
 #include "output/pond_products.h"
 
 namespace kovril {
@@ -38,7 +39,7 @@ struct Axis {
 
 // From 0 to the first tick at or above `largest`.
 Axis value_axis(double largest) {
-  const double interval = nice_interval(largest / value_intervals);
+  const double interval = step_at_least(largest / value_intervals, TickSteps::rating);
   return {0, interval, value_intervals};
 }
 
@@ -48,7 +49,8 @@ Axis value_axis(double largest) {
 Axis stage_axis(double bottom, double top) {
   Axis best{bottom, top - bottom, 1, most_rows};
   int best_height = 0;
-  for (double interval = nice_interval((top - bottom) / most_rows);; interval = nice_interval(interval * 1.01)) {
+  for (double interval = step_at_least((top - bottom) / most_rows, TickSteps::rating);;
+       interval = step_at_least(interval * 1.01, TickSteps::rating)) {
     const double low = std::floor(bottom / interval) * interval;
     const int intervals = static_cast<int>(std::ceil((top - low) / interval - 1e-9));
     if (intervals < 4) break;
@@ -229,13 +231,6 @@ class RatingPlot {
 };
 
 }  // namespace
-
-double nice_interval(double value) {
-  const double decade = std::pow(10, std::floor(std::log10(value)));
-  for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (factor * decade >= value * (1 - 1e-12)) return factor * decade;
-  return 10 * decade;
-}
 
 void draw_rating_curves(GraphicsScreen& screen, const PondDescription& pond, const BasinTable& table) {
   RatingPlot(screen, pond, table).draw();

@@ -11,8 +11,5 @@ namespace kovril {
 // Sets the screen to EGA and draws the curves of `table`.
 void draw_rating_curves(GraphicsScreen& screen, const PondDescription& pond, const BasinTable& table);
 
-// The smallest of 1, 2, 2.5 and 5 times a power of ten that is at least
-// `value` (> 0): a tick interval easy to read.
-double nice_interval(double value);
 
 }  // namespace kovril

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "project/figures.h"
@@ -24,6 +25,14 @@ Range ordered(double low, double high) {
   return {low, high};
 }
 
+// The mantissas of each set of steps, finest first.
+std::span<const double> mantissas(TickSteps steps) {
+  static constexpr double figure[] = {1, 2, 5};
+  static constexpr double rating[] = {1, 2, 2.5, 5};
+  if (steps == TickSteps::rating) return rating;
+  return figure;
+}
+
 long first_tick(double low, double step) { return static_cast<long>(std::floor(low / step + slack)); }
 long last_tick(double high, double step) { return static_cast<long>(std::ceil(high / step - slack)); }
 
@@ -33,7 +42,7 @@ AxisScale scale_with_step(Range range, int max_intervals) {
   max_intervals = std::max(max_intervals, 1);
   int power = static_cast<int>(std::floor(std::log10((range.high - range.low) / max_intervals))) - 1;
   for (;; ++power)
-    for (const int mantissa : {1, 2, 5}) {
+    for (const double mantissa : mantissas(TickSteps::figure)) {
       const double step = mantissa * std::pow(10.0, power);
       const long first = first_tick(range.low, step);
       if (last_tick(range.high, step) - first <= max_intervals)
@@ -43,6 +52,13 @@ AxisScale scale_with_step(Range range, int max_intervals) {
 }
 
 }  // namespace
+
+double step_at_least(double value, TickSteps steps) {
+  const double decade = std::pow(10, std::floor(std::log10(value)));
+  for (const double mantissa : mantissas(steps))
+    if (mantissa * decade >= value * (1 - 1e-12)) return mantissa * decade;
+  return 10 * decade;
+}
 
 int AxisScale::intervals() const { return static_cast<int>(std::lround((high - low) / step)); }
 

@@ -1,12 +1,21 @@
 #pragma once
-// The scale of a figure's axis: a range that ends on round numbers and the
-// ticks between, 1, 2 or 5 times a power of ten apart, so that every tick
-// reads as a short number.
+// The scale of an axis: a range that ends on round numbers and the ticks
+// between, a round step apart, so that every tick reads as a short number.
+// The one maker of axis scales, for the report's figures and the pond's
+// rating curves.
 
 #include <string>
 #include <vector>
 
 namespace kovril {
+
+// The round steps of a scale, each times a power of ten: the figures' 1, 2
+// and 5, and the rating curves' 1, 2, 2.5 and 5 (their stage axis chooses
+// among more steps for the tallest frame).
+enum class TickSteps { figure, rating };
+
+// The smallest step of `steps` at or above `value` (> 0).
+double step_at_least(double value, TickSteps steps);
 
 struct AxisScale {
   double low = 0, high = 1;  // the axis ends, both ticks
@@ -17,8 +26,9 @@ struct AxisScale {
   std::vector<std::string> labels() const;  // each tick with `decimals` places
 };
 
-// The scale from `low` to `high` (at least) with the finest round step that
-// needs no more than `max_intervals` intervals. Both ends are rounded out
+// The scale from `low` to `high` (at least) with the finest step 1, 2 or 5
+// times a power of ten (TickSteps::figure) that needs no more than
+// `max_intervals` intervals. Both ends are rounded out
 // to a tick: 0 to 18.3 is 0, 5, 10, 15, 20. An empty range (low == high)
 // is widened upwards by |low|, or by 1 at 0; a reversed one is swapped.
 AxisScale round_scale(double low, double high, int max_intervals = 8);
