@@ -5,7 +5,7 @@
 #include "batch/command_output.h"
 #include "output/pond_products.h"
 #include "document/rating_plot.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "graphics/png_image.h"
 

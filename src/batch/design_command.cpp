@@ -10,7 +10,7 @@
 #include "batch/report_figures.h"
 #include "pond/basin_table.h"
 #include "output/pond_products.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "project/numbers.h"
 

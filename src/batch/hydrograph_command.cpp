@@ -3,7 +3,7 @@
 #include "batch/command_output.h"
 #include "batch/hydrograph_products.h"
 #include "batch/pdf_report.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "batch/report_figures.h"
 

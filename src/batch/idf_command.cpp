@@ -3,7 +3,7 @@
 #include "project/figures.h"
 #include "batch/idf_figure.h"
 #include "batch/command_output.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "batch/rain_description.h"
 #include "output/csv.h"

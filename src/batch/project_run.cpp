@@ -1,6 +1,6 @@
 #include "batch/project_run.h"
 
-#include "batch/product_files.h"
+#include "batch/run_products.h"
 #include "batch/project_checks.h"
 #include "batch/run_summary.h"
 #include "drainage/flows.h"

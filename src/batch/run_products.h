@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "batch/project_run.h"
-#include "platform/files.h"
+#include "output/product_files.h"
 
 namespace kovril {
-
-using ProductFile = NewFile;
 
 // `report` and `hydrograph`: the bytes of the files the steps made, or null.
 // A plot that cannot be drawn is left out with a note in `run.notes`.
 std::vector<ProductFile> product_files(ProjectRun& run, const std::string* report, const std::string* hydrograph,
                                        const RunSettings& settings);
-
-// Writes the files together (platform/files.h: replace_files), adding their
-// paths to `written` once all are in place.
-void write_product_files(const std::vector<ProductFile>& files, LinkRule links, std::vector<std::string>& written);
 
 }  // namespace kovril

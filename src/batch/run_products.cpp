@@ -1,4 +1,4 @@
-#include "batch/product_files.h"
+#include "batch/run_products.h"
 
 #include "batch/pdf_report.h"
 #include "batch/report_figures.h"
@@ -82,11 +82,6 @@ std::vector<ProductFile> product_files(ProjectRun& run, const std::string* repor
     files.push_back({run.places.product(".json"), results_json(run, printed)});
   }
   return files;
-}
-
-void write_product_files(const std::vector<ProductFile>& files, LinkRule links, std::vector<std::string>& written) {
-  replace_files(files, links);
-  for (const ProductFile& file : files) written.push_back(file.path);
 }
 
 }  // namespace kovril
