@@ -61,7 +61,7 @@ void BM_RoutingRun(benchmark::State& state) {
   for (auto _ : state) {
     bench.doubles.keyboard.push(kovril::Key::character(kovril::keys::enter));  // the key after the table
     kovril::show_routing(bench.ctx, bench.state);
-    benchmark::DoNotOptimize(bench.state.results.volume.data());
+    benchmark::DoNotOptimize(bench.state.results.records.data());
   }
   if (bench.state.results.count != 1001) state.SkipWithError("the run did not record every minute");
   check_maximum(state, bench.state.results);

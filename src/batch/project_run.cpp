@@ -191,9 +191,9 @@ void add_run_findings(ProjectRun& run) {
     if (!(t.stage.value > top)) return;
     std::string first;
     const RoutingResults& r = routing.results();
-    for (int k = 1; k <= r.count; ++k)
-      if (r.stage[static_cast<std::size_t>(k)] > top) {
-        first = ", first recorded above it at " + fixed(r.time[static_cast<std::size_t>(k)], 0) + " min";
+    for (const RoutingRecord& record : r.current())
+      if (record.stage > top) {
+        first = ", first recorded above it at " + fixed(record.time, 0) + " min";
         break;
       }
     add(Severity::Fail, "the routed stage reached " + fixed(t.stage.value, 2) + " ft at " + fixed(t.stage.time, 2) +

@@ -15,9 +15,7 @@ std::string at_min(double time) { return " at " + fixed(time, 2) + " min"; }
 template <typename Value>
 std::vector<Point> record_points(const RoutingRun& routing, const std::optional<DrainRun>& drain, Value value) {
   std::vector<Point> points;
-  const RoutingResults& r = routing.results();
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(r.count); ++k)
-    points.push_back({r.time[k], value(RoutingRecord{r.time[k], r.inflow[k], r.stage[k], r.outflow[k], r.volume[k]})});
+  for (const RoutingRecord& record : routing.results().current()) points.push_back({record.time, value(record)});
   if (drain)
     for (const RoutingRecord& record : drain->records) points.push_back({record.time, value(record)});
   return points;

@@ -97,17 +97,15 @@ json peak(const StepPeak& p) { return {{"value", number(p.value)}, {"time_min", 
 json routing_of(const RoutingRun& r, float allowed) {
   const RoutingResults& res = r.results();
   const StepTotals& t = r.totals();
-  const auto at = [&](const std::vector<float>& values, int k) {
-    return number(k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0.0f);
-  };
+  const RoutingRecord peak_inflow = res.at(res.max_inflow_index), peak_outflow = res.at(res.max_outflow_index);
   const MassBalance m = mass_balance(t);
   return {{"records", res.count},
           {"max_volume_cu_ft", number(r.maximum.volume)},
           {"max_volume_time_min", number(r.maximum.time)},
-          {"recorded_peak_inflow_cfs", at(res.inflow, res.max_inflow_index)},
-          {"recorded_peak_inflow_time_min", at(res.time, res.max_inflow_index)},
-          {"recorded_peak_outflow_cfs", at(res.outflow, res.max_outflow_index)},
-          {"recorded_peak_outflow_time_min", at(res.time, res.max_outflow_index)},
+          {"recorded_peak_inflow_cfs", number(peak_inflow.inflow)},
+          {"recorded_peak_inflow_time_min", number(peak_inflow.time)},
+          {"recorded_peak_outflow_cfs", number(peak_outflow.outflow)},
+          {"recorded_peak_outflow_time_min", number(peak_outflow.time)},
           {"steps", t.steps},
           {"peak_outflow_cfs", peak(t.outflow)},
           {"peak_stage_ft", peak(t.stage)},

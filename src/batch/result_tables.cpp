@@ -29,12 +29,9 @@ std::string rational_csv(const ProjectRun& run) {
 std::string routing_csv(const ProjectRun& run) {
   CsvTable table({"time (min)", "inflow (cfs)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
   if (run.routing) {
-    const RoutingResults& r = run.routing->results();
-    for (int k = 1; k <= r.count; ++k) {
-      const auto i = static_cast<std::size_t>(k);
-      table.add_row({shortest_number(r.time[i]), shortest_number(r.inflow[i]), shortest_number(r.stage[i]),
-                     shortest_number(r.outflow[i]), shortest_number(r.volume[i])});
-    }
+    for (const RoutingRecord& r : run.routing->results().current())
+      table.add_row({shortest_number(r.time), shortest_number(r.inflow), shortest_number(r.stage),
+                     shortest_number(r.outflow), shortest_number(r.volume)});
   }
   return table.text();
 }

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,13 @@ constexpr double pixels_per_text_row = 14.6;
 constexpr int label_spread = 17;  // text rows from the inflow peak label down to value 0
 constexpr int peak_label_row = 5;
 
-using Series = std::vector<float> RoutingResults::*;
+using Series = float RoutingRecord::*;
+using RecordIndex = std::optional<std::size_t>;
 
 struct Graph {
   std::array<Series, 2> series;  // the second is null for one series
   Series scale_series;           // the top of the scale is its value at scale_index
-  int RoutingResults::*scale_index;
+  RecordIndex RoutingResults::*scale_index;
   std::array<int, 2> curve_colours;
   std::array<int, 2> hatch_colours;
   const char* title;
@@ -47,22 +50,28 @@ struct Graph {
 using namespace colour;
 
 const std::array<Graph, 4> graphs = {{
-    {{&RoutingResults::volume, nullptr}, &RoutingResults::volume, &RoutingResults::max_volume_index, {light_blue, 0},
+    {{&RoutingRecord::volume, nullptr}, &RoutingRecord::volume, &RoutingResults::max_volume_index, {light_blue, 0},
      {cyan, 0},
      "T I M E / S T O R A G E   G R A P H", "STORAGE", 8},
-    {{&RoutingResults::inflow, nullptr}, &RoutingResults::inflow, &RoutingResults::max_inflow_index, {light_blue, 0},
+    {{&RoutingRecord::inflow, nullptr}, &RoutingRecord::inflow, &RoutingResults::max_inflow_index, {light_blue, 0},
      {cyan, 0},
      "T I M E / I N F L O W   G R A P H", "INFLOW", 8},
-    {{&RoutingResults::outflow, nullptr}, &RoutingResults::outflow, &RoutingResults::max_outflow_index,
+    {{&RoutingRecord::outflow, nullptr}, &RoutingRecord::outflow, &RoutingResults::max_outflow_index,
      {light_blue, 0}, {cyan, 0}, "T I M E / O U T F L O W   G R A P H", "OUTFLOW", 8},
-    {{&RoutingResults::inflow, &RoutingResults::outflow}, &RoutingResults::inflow, &RoutingResults::max_inflow_index,
+    {{&RoutingRecord::inflow, &RoutingRecord::outflow}, &RoutingRecord::inflow, &RoutingResults::max_inflow_index,
      {light_magenta, light_blue}, {red, cyan}, "I N F L O W  &  O U T F L O W   G R A P H", "FLOW", 9},
 }};
 
-// Record k of a series; records never written hold 0.
-float record(const RoutingResults& results, Series series, int k) {
-  const std::vector<float>& values = results.*series;
-  return k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0.0f;
+// A value of record `index`, which may be a stale one past the last run's
+// records; records never written (and no index) hold 0.
+float record(const RoutingResults& results, Series series, RecordIndex index) { return results.at(index).*series; }
+
+// The first and the last record of the last run. The first is read even
+// after a run of no records, where it is an earlier run's stale first; the
+// last of no records reads as 0.
+constexpr RecordIndex first_record = 0;
+RecordIndex last_record(const RoutingResults& results) {
+  return results.count > 0 ? RecordIndex(results.count - 1) : std::nullopt;
 }
 
 struct DisplayChoice {
@@ -88,9 +97,8 @@ class Plot {
     set_colour(colour::light_grey);
     screen_.clear();
     draw_frame();
-    const int count = results_.count;
-    time_scale_ = single(divide(time_span, static_cast<double>(record(results_, &RoutingResults::time, count)) -
-                                               record(results_, &RoutingResults::time, 1)));
+    time_scale_ = single(divide(time_span, static_cast<double>(record(results_, &RoutingRecord::time, last_record(results_))) -
+                                               record(results_, &RoutingRecord::time, first_record)));
     scale_value_ = record(results_, graph_.scale_series, results_.*graph_.scale_index);
     value_scale_ = single(divide(value_span, scale_value_));
     draw_series(0);
@@ -130,10 +138,9 @@ class Plot {
   // up to it; the hatch ends on the curve, where the next curve line starts.
   void draw_series(std::size_t which) {
     const Series series = graph_.series[which];
-    for (int k = 1; k <= results_.count; ++k) {
-      const float x = single(std::floor(record(results_, &RoutingResults::time, k) * static_cast<double>(time_scale_)) +
-                             time_origin);
-      const float y = y_of(value_base - std::floor(record(results_, series, k) * static_cast<double>(value_scale_)));
+    for (const RoutingRecord& r : results_.current()) {
+      const float x = single(std::floor(r.time * static_cast<double>(time_scale_)) + time_origin);
+      const float y = y_of(value_base - std::floor(r.*series * static_cast<double>(value_scale_)));
       screen_.line_to(x, y, graph_.curve_colours[which]);
       screen_.line(x, y_of(value_base), x, y, graph_.hatch_colours[which]);
     }
@@ -152,17 +159,16 @@ class Plot {
 
   void draw_axis_labels() {
     set_colour(colour::brown);
-    const int count = results_.count;
-    text(23, 6, number_picture(record(results_, &RoutingResults::time, 1), "######"));
-    text(23, 75, number_picture(record(results_, &RoutingResults::time, count), "######"));
+    text(23, 6, number_picture(record(results_, &RoutingRecord::time, first_record), "######"));
+    text(23, 75, number_picture(record(results_, &RoutingRecord::time, last_record(results_)), "######"));
     text(4, 1, number_picture(scale_value_, "#######.#"));
     if (graph_.series[1] != nullptr) {
-      const float outflow_peak = record(results_, &RoutingResults::outflow, results_.max_outflow_index);
+      const float outflow_peak = record(results_, &RoutingRecord::outflow, results_.max_outflow_index);
       const double share = divide(static_cast<double>(scale_value_) - outflow_peak, scale_value_);
       text(static_cast<int>(std::floor(share * label_spread)) + peak_label_row, 1,
            number_picture(outflow_peak, "#######.#"));
     }
-    text(22, 1, number_picture(record(results_, graph_.series[0], 1), "#######.#"));
+    text(22, 1, number_picture(record(results_, graph_.series[0], first_record), "#######.#"));
   }
 
   void draw_titles() {

@@ -58,10 +58,12 @@ class WholeMinuteClock {
   float whole_until_ = 0;          // c
 };
 
-void store(std::vector<float>& values, int k, float value) {
-  const auto index = static_cast<std::size_t>(k);
-  if (values.size() <= index) values.resize(index + 1, 0.0f);
-  values[index] = value;
+// Record `index` of the run, over a stale one or at the end.
+void store(std::vector<RoutingRecord>& records, std::size_t index, const RoutingRecord& record) {
+  if (index < records.size())
+    records[index] = record;
+  else
+    records.push_back(record);
 }
 
 // The two basin lookups of a run, each resuming where its last one ended.
@@ -234,7 +236,7 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
         minute_counter = single(double(minute_counter) + 1);
         if (minute_counter == printout_interval) {
           minute_counter = 0;
-          const int k = ++results.count;
+          const std::size_t k = results.count++;
           if (volume >= max_volume) {
             max_volume = volume;
             results.max_volume_index = k;
@@ -247,12 +249,9 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
             max_outflow = outflow;
             results.max_outflow_index = k;
           }
-          store(results.time, k, t);
-          store(results.inflow, k, inflow);
-          store(results.stage, k, stage);
-          store(results.outflow, k, outflow);
-          store(results.volume, k, volume);
-          on_record(RoutingRecord{t, inflow, stage, outflow, volume});
+          const RoutingRecord record{t, inflow, stage, outflow, volume};
+          store(results.records, k, record);
+          on_record(record);
         }
       }
     }
@@ -302,9 +301,8 @@ RoutingFiles routing_files(const ProjectInputs& inputs) {
 }
 
 RoutingMaximum routing_maximum(const RoutingResults& results) {
-  const auto at = static_cast<std::size_t>(results.max_volume_index);
-  return RoutingMaximum{at < results.volume.size() ? results.volume[at] : 0.0f,
-                        at < results.time.size() ? results.time[at] : 0.0f};
+  const RoutingRecord largest = results.at(results.max_volume_index);
+  return RoutingMaximum{largest.volume, largest.time};
 }
 
 RoutingMaximum run_routing(float printout_interval, RoutingState& state, const RoutingFiles& files,

@@ -2,7 +2,10 @@
 // Level-pool routing of the inflow hydrograph through the detention basin by
 // an explicit volume balance on a 0.01-minute step.
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,24 +15,34 @@
 
 namespace kovril {
 
-// The recorded states of the last run, for the graphs. Records stand at
-// 1..count; index 0 holds 0. A run overwrites the records it makes and keeps
-// the rest, and the three indices keep their values unless one of the run's
-// records qualifies.
-struct RoutingResults {
-  std::vector<float> time{0.0f};     // min
-  std::vector<float> inflow{0.0f};   // cfs
-  std::vector<float> stage{0.0f};    // ft
-  std::vector<float> outflow{0.0f};  // cfs
-  std::vector<float> volume{0.0f};   // cu ft
-  int count = 0;
-  int max_volume_index = 0;   // the last of equal largest volumes
-  int max_inflow_index = 0;   // the first of equal largest inflows
-  int max_outflow_index = 0;  // the first of equal largest outflows
+struct RoutingRecord {
+  float time = 0;     // min
+  float inflow = 0;   // cfs
+  float stage = 0;    // ft
+  float outflow = 0;  // cfs
+  float volume = 0;   // cu ft
 };
 
-struct RoutingRecord {
-  float time, inflow, stage, outflow, volume;
+// The recorded states of the runs, for the graphs. The last run's records
+// are records[0, count). A run overwrites the records it makes and keeps the
+// rest: `records` keeps the longest length any run gave it, and the records
+// past `count` are the stale tail of an earlier, longer run, which the plots
+// still read (see `at`). The three indices (into `records`) keep their
+// values unless one of the run's records qualifies; none before any has.
+struct RoutingResults {
+  std::vector<RoutingRecord> records;
+  std::size_t count = 0;
+  std::optional<std::size_t> max_volume_index;   // the last of equal largest volumes
+  std::optional<std::size_t> max_inflow_index;   // the first of equal largest inflows
+  std::optional<std::size_t> max_outflow_index;  // the first of equal largest outflows
+
+  // The last run's records.
+  std::span<const RoutingRecord> current() const { return std::span(records).first(count); }
+  // Record `index`, stale or current; a record no run made (or no index)
+  // reads as all 0.
+  RoutingRecord at(std::optional<std::size_t> index) const {
+    return index && *index < records.size() ? records[*index] : RoutingRecord{};
+  }
 };
 
 // The routing step, min: 0.01 rounded to single precision, a shade below it.

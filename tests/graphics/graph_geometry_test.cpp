@@ -1,5 +1,7 @@
 // Where the plots put their lines and texts, pixel by pixel.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,39 @@ TEST_F(PlotTest, FirstRecordAtX81AndValueZeroAtY299) {
   // The last record, inflow 0 at time 20, is a hatch of one pixel on the
   // value base, on the frame's right side (floor(20 * 549 / 19.99) + 81 = 630).
   EXPECT_EQ(column(630, 298, 300), "737");
+}
+
+// A run keeps the records past its own that a longer run before it made,
+// and the largest-value index of that run when none of its records
+// qualifies (route_test works such a pair of runs by hand): the plot's scale
+// then stands on the stale record, its first labels on record 1 even after
+// a run of none, its last time on the run's own last record, or 0.
+TEST_F(PlotTest, AfterAShorterRunTheScaleAndTheFirstLabelsReadStaleRecords) {
+  RoutingResults longer = results_of({{0.01f, 10, 0.5f, 0, 100},
+                                      {10, 20, 1, 10, 400},
+                                      {20, 0, 0.2f, 5, 50},
+                                      {30, 0, 0.1f, 2, 900}});
+  ASSERT_EQ(longer.max_volume_index, std::optional<std::size_t>(3));
+  struct Case {
+    const char* what;
+    std::vector<RoutingRecord> records;  // of the shorter run, all below 0
+    std::string first_time, last_time, first_volume;
+  };
+  const Case cases[] = {
+      {"two records", {{0.01f, 0, 0, 1, -0.6f}, {10, 0, 0, 1, -60}}, "     0", "    10", "     -0.6"},
+      {"no records", {}, "     0", "     0", "    100.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoutingResults results = longer;
+    results.count = c.records.size();
+    std::copy(c.records.begin(), c.records.end(), results.records.begin());
+    plot(1, 1, results);
+    EXPECT_EQ(text(4, 1, 9), "    900.0") << "the scale of the stale largest volume";
+    EXPECT_EQ(text(23, 6, 6), c.first_time);
+    EXPECT_EQ(text(23, 75, 6), c.last_time);
+    EXPECT_EQ(text(22, 1, 9), c.first_volume);
+  }
 }
 
 TEST_F(PlotTest, ValueBaseOnCgaIsLine171) {

@@ -8,15 +8,11 @@ RoutingResults results_of(const std::vector<RoutingRecord>& records) {
   RoutingResults results;
   float max_volume = 0, max_inflow = 0, max_outflow = 0;
   for (const RoutingRecord& r : records) {
-    const int k = ++results.count;
+    const std::size_t k = results.count++;
     if (r.volume >= max_volume) max_volume = r.volume, results.max_volume_index = k;
     if (r.inflow > max_inflow) max_inflow = r.inflow, results.max_inflow_index = k;
     if (r.outflow > max_outflow) max_outflow = r.outflow, results.max_outflow_index = k;
-    results.time.push_back(r.time);
-    results.inflow.push_back(r.inflow);
-    results.stage.push_back(r.stage);
-    results.outflow.push_back(r.outflow);
-    results.volume.push_back(r.volume);
+    results.records.push_back(r);
   }
   return results;
 }

@@ -160,8 +160,8 @@ TEST_F(BasinFormTest, ADivisionByZeroStopsTheRunKeepingWhatItRecorded) {
   EXPECT_EQ(highlighted_item(last_wait()), 4);
 
   const RoutingResults& r = program.routing.results;
-  ASSERT_EQ(r.count, 4) << "minutes 0 to 3; the basin is empty before minute 4";
-  for (int k = 1; k <= r.count; ++k) EXPECT_EQ(s.row_text(5 + k), framed_record(record(k))) << k;
+  ASSERT_EQ(r.count, 4u) << "minutes 0 to 3; the basin is empty before minute 4";
+  for (int k = 1; k <= static_cast<int>(r.count); ++k) EXPECT_EQ(s.row_text(5 + k), framed_record(record(k))) << k;
   for (int row = 10; row <= 19; ++row) EXPECT_EQ(s.row_text(row), framed("")) << "no end lines, row " << row;
 
   EXPECT_EQ(open_files(), files_before) << "the report file was closed";

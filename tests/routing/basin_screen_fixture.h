@@ -3,6 +3,7 @@
 // way to the detention basin form; and the lines of the routing table as the
 // screen shows them.
 
+#include <optional>
 #include <string>
 
 #include "app/program_fixture.h"
@@ -17,11 +18,10 @@ class BasinScreenTest : public ProgramInFolderTest {
   // index of the form's first key.
   std::size_t open_basin_form() { return press({enter, down, down, down, enter}) + 5; }
 
-  RoutingRecord record(int k) const {
-    const RoutingResults& r = program.routing.results;
-    const auto i = static_cast<std::size_t>(k);
-    return {r.time.at(i), r.inflow.at(i), r.stage.at(i), r.outflow.at(i), r.volume.at(i)};
-  }
+  // Record k of the last run, numbered from 1 as the table counts its rows.
+  RoutingRecord record(int k) const { return program.routing.results.records.at(static_cast<std::size_t>(k - 1)); }
+  // A largest-value index as the number of its record from 1; 0 for none.
+  static int number_of(std::optional<std::size_t> index) { return index ? static_cast<int>(*index) + 1 : 0; }
 };
 
 inline const std::string side(1, '\xB3');

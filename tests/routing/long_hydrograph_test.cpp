@@ -22,7 +22,7 @@ const Points discharge = {{0, 0}, {1, 4}, {3, 10}, {6, 30}};
 
 struct Routed {
   StepTotals totals;
-  int records = 0;
+  std::size_t records = 0;
 };
 
 Routed route_through_pond(Hydrograph hydrograph) {

@@ -304,20 +304,20 @@ TEST(RouteEquivalence, GeneratedBasinsRouteAsThePlainStepLoopDoes) {
     ASSERT_EQ(fresh.records.size(), plain.records.size());
     EXPECT_TRUE(same_bits(fields(fresh.records), fields(plain.records)));
     EXPECT_EQ(fresh.lines, plain.lines);
-    // What the run kept: the records it handed on at 1..count, after the 0
-    // of index 0, and the indices of the largest values among them.
-    EXPECT_EQ(fresh.results.count, static_cast<int>(plain.records.size()));
-    std::vector<RoutingRecord> kept;
-    for (std::size_t k = 1; k < fresh.results.time.size(); ++k)
-      kept.push_back({fresh.results.time[k], fresh.results.inflow[k], fresh.results.stage[k], fresh.results.outflow[k],
-                      fresh.results.volume[k]});
+    // What the run kept: the records it handed on, from the first entry,
+    // and the indices of the largest values among them (numbered from 1
+    // here, 0 for none).
+    EXPECT_EQ(fresh.results.count, plain.records.size());
+    EXPECT_EQ(fresh.results.records.size(), plain.records.size());
+    const std::vector<RoutingRecord> kept(fresh.results.current().begin(), fresh.results.current().end());
     EXPECT_TRUE(same_bits(fields(kept), fields(plain.records)));
-    for (const auto column : {&RoutingResults::time, &RoutingResults::inflow, &RoutingResults::stage,
-                              &RoutingResults::outflow, &RoutingResults::volume})
-      EXPECT_EQ((fresh.results.*column).front(), 0.0f);
-    EXPECT_EQ(fresh.results.max_volume_index, index_of_largest(plain.records, &RoutingRecord::volume, Ties::Last));
-    EXPECT_EQ(fresh.results.max_inflow_index, index_of_largest(plain.records, &RoutingRecord::inflow, Ties::First));
-    EXPECT_EQ(fresh.results.max_outflow_index, index_of_largest(plain.records, &RoutingRecord::outflow, Ties::First));
+    const auto number_of = [](std::optional<std::size_t> index) { return index ? static_cast<int>(*index) + 1 : 0; };
+    EXPECT_EQ(number_of(fresh.results.max_volume_index),
+              index_of_largest(plain.records, &RoutingRecord::volume, Ties::Last));
+    EXPECT_EQ(number_of(fresh.results.max_inflow_index),
+              index_of_largest(plain.records, &RoutingRecord::inflow, Ties::First));
+    EXPECT_EQ(number_of(fresh.results.max_outflow_index),
+              index_of_largest(plain.records, &RoutingRecord::outflow, Ties::First));
     EXPECT_EQ(fresh.report, plain.report);
 
     if (!plain.error) ++completed;

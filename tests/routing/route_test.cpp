@@ -34,20 +34,27 @@ std::vector<RoutingRecord> run(RoutingState& state, float printout_interval) {
   return records;
 }
 
-// RoutingResults hold at 1..count what the sink was handed, in order.
+// Record k of the results, numbered from 1 as the hand-worked cases count.
+const RoutingRecord& record_number(const RoutingResults& results, std::size_t k) { return results.records.at(k - 1); }
+
+// A largest-value index as the number of its record from 1; 0 for none.
+int number_of(std::optional<std::size_t> index) { return index ? static_cast<int>(*index) + 1 : 0; }
+
+// A largest-value index given as the number of its record from 1.
+std::optional<std::size_t> index_of(int number) { return static_cast<std::size_t>(number - 1); }
+
+// RoutingResults hold as the run's records what the sink was handed, in order.
 void expect_results_hold(const RoutingResults& results, const std::vector<RoutingRecord>& records) {
-  ASSERT_EQ(results.count, static_cast<int>(records.size()));
-  for (const auto* column : {&results.time, &results.inflow, &results.stage, &results.outflow, &results.volume}) {
-    ASSERT_GT(column->size(), records.size());
-    EXPECT_EQ(column->front(), 0.0f) << "index 0 is never written";
-  }
+  ASSERT_EQ(results.count, records.size());
+  ASSERT_GE(results.records.size(), records.size());
+  ASSERT_EQ(results.current().size(), records.size());
   for (std::size_t k = 1; k <= records.size(); ++k) {
     const RoutingRecord& r = records[k - 1];
-    EXPECT_EQ(results.time[k], r.time) << k;
-    EXPECT_EQ(results.inflow[k], r.inflow) << k;
-    EXPECT_EQ(results.stage[k], r.stage) << k;
-    EXPECT_EQ(results.outflow[k], r.outflow) << k;
-    EXPECT_EQ(results.volume[k], r.volume) << k;
+    EXPECT_EQ(record_number(results, k).time, r.time) << k;
+    EXPECT_EQ(record_number(results, k).inflow, r.inflow) << k;
+    EXPECT_EQ(record_number(results, k).stage, r.stage) << k;
+    EXPECT_EQ(record_number(results, k).outflow, r.outflow) << k;
+    EXPECT_EQ(record_number(results, k).volume, r.volume) << k;
   }
 }
 
@@ -153,8 +160,8 @@ TEST(RouteTest, EqualLargestVolumesNameTheLastRecord) {
   ASSERT_EQ(records.size(), 7u);
   for (std::size_t i = 2; i < records.size(); ++i) EXPECT_EQ(records[i].volume, records[1].volume) << i;
   EXPECT_GT(records[1].volume, records[0].volume);
-  EXPECT_EQ(state.results.max_volume_index, 7);
-  EXPECT_EQ(state.results.max_inflow_index, 1);
+  EXPECT_EQ(number_of(state.results.max_volume_index), 7);
+  EXPECT_EQ(number_of(state.results.max_inflow_index), 1);
 }
 
 TEST(RouteTest, EqualLargestInflowsAndOutflowsNameTheFirstRecord) {
@@ -167,8 +174,8 @@ TEST(RouteTest, EqualLargestInflowsAndOutflowsNameTheFirstRecord) {
   for (std::size_t i = 1; i < records.size(); ++i) EXPECT_EQ(records[i].outflow, 3.0f) << i;
   EXPECT_LT(records[0].inflow, 4.0f);
   EXPECT_LT(records[0].outflow, 3.0f);
-  EXPECT_EQ(state.results.max_inflow_index, 2);
-  EXPECT_EQ(state.results.max_outflow_index, 2);
+  EXPECT_EQ(number_of(state.results.max_inflow_index), 2);
+  EXPECT_EQ(number_of(state.results.max_outflow_index), 2);
 }
 
 TEST(RouteTest, AnOutflowBelowZeroIsRecordedAsNone) {
@@ -182,7 +189,7 @@ TEST(RouteTest, AnOutflowBelowZeroIsRecordedAsNone) {
     EXPECT_EQ(records[i].outflow, 0.0f) << i;
     EXPECT_EQ(records[i].volume, expected[i].volume) << i << ": nothing was taken out";
   }
-  EXPECT_EQ(negative.results.max_outflow_index, 0) << "no outflow above 0 was recorded";
+  EXPECT_EQ(number_of(negative.results.max_outflow_index), 0) << "no outflow above 0 was recorded";
 }
 
 TEST(RouteTest, AVolumeBelowZeroIsRecordedAndTheRunGoesOn) {
@@ -213,13 +220,13 @@ TEST(RouteTest, IndicesKeepEarlierValuesWhenNoRecordQualifies) {
     SCOPED_TRACE(c.name);
     RoutingState state = state_of(c.hydrograph, linear_storage, c.discharge);
     state.results.count = 5;
-    state.results.max_volume_index = 7;
-    state.results.max_inflow_index = 8;
-    state.results.max_outflow_index = 9;
+    state.results.max_volume_index = index_of(7);
+    state.results.max_inflow_index = index_of(8);
+    state.results.max_outflow_index = index_of(9);
     run(state, 1);
-    EXPECT_EQ(state.results.max_volume_index, c.volume_index);
-    EXPECT_EQ(state.results.max_inflow_index, c.inflow_index);
-    EXPECT_EQ(state.results.max_outflow_index, c.outflow_index);
+    EXPECT_EQ(number_of(state.results.max_volume_index), c.volume_index);
+    EXPECT_EQ(number_of(state.results.max_inflow_index), c.inflow_index);
+    EXPECT_EQ(number_of(state.results.max_outflow_index), c.outflow_index);
   }
 }
 
@@ -238,11 +245,13 @@ TEST(RouteTest, AHandWorkedRunAndTheStaleRecordsAShorterRunLeaves) {
       const auto k = static_cast<std::size_t>(from) + i;
       SCOPED_TRACE("record " + std::to_string(k));
       const Expected& e = records[i];
-      EXPECT_NEAR(results.time[k], e.time, 1e-4);
-      EXPECT_NEAR(results.inflow[k], e.inflow, 1e-4);
-      EXPECT_NEAR(results.stage[k], e.stage, 1e-5);
-      EXPECT_EQ(results.outflow[k], e.outflow);
-      EXPECT_NEAR(results.volume[k], e.volume, 0.01);
+      ASSERT_LE(k, results.records.size());
+      const RoutingRecord& r = record_number(results, k);
+      EXPECT_NEAR(r.time, e.time, 1e-4);
+      EXPECT_NEAR(r.inflow, e.inflow, 1e-4);
+      EXPECT_NEAR(r.stage, e.stage, 1e-5);
+      EXPECT_EQ(r.outflow, e.outflow);
+      EXPECT_NEAR(r.volume, e.volume, 0.01);
     }
   };
   const Points half_cfs = {{0, 0.5f}, {10, 0.5f}};
@@ -255,17 +264,17 @@ TEST(RouteTest, AHandWorkedRunAndTheStaleRecordsAShorterRunLeaves) {
       {3.01f, 0, 0.27f, 0.5f, 360 - 90.3f},
       {4, 0, 0.24f, 0.5f, 360 - 120.3f},  // the cut step lets out a whole step's 0.3 cu ft
   };
-  EXPECT_EQ(state.results.count, 5);
+  EXPECT_EQ(state.results.count, 5u);
   expect_records(state.results, 1, first);
-  EXPECT_EQ(state.results.max_volume_index, 3);
-  EXPECT_EQ(state.results.max_inflow_index, 2);
-  EXPECT_EQ(state.results.max_outflow_index, 1) << "the first of equal outflows";
+  EXPECT_EQ(number_of(state.results.max_volume_index), 3);
+  EXPECT_EQ(number_of(state.results.max_inflow_index), 2);
+  EXPECT_EQ(number_of(state.results.max_outflow_index), 1) << "the first of equal outflows";
   EXPECT_NEAR(routing_maximum(state.results).volume, 299.7, 0.01);
   EXPECT_NEAR(routing_maximum(state.results).time, 2.01, 1e-4);
 
   state.hydrograph = hydrograph_of({{0, 3}, {2, 3}});
   ASSERT_EQ(run(state, 1).size(), 3u);
-  EXPECT_EQ(state.results.count, 3);
+  EXPECT_EQ(state.results.count, 3u);
   expect_records(state.results, 1,
                  {
                      {0.01f, 3, 0.0009f, 0.5f, 0.6f},       // 0.9 in on the first step
@@ -273,11 +282,11 @@ TEST(RouteTest, AHandWorkedRunAndTheStaleRecordsAShorterRunLeaves) {
                      {2, 3, 0.3009f, 0.5f, 300.6f},
                  });
   // Past the count the first run's records stay, for the graphs.
-  ASSERT_EQ(state.results.volume.size(), 6u);
+  ASSERT_EQ(state.results.records.size(), 5u);
   expect_records(state.results, 4, {first[3], first[4]});
-  EXPECT_EQ(state.results.max_volume_index, 3);
-  EXPECT_EQ(state.results.max_inflow_index, 1) << "the first of equal inflows";
-  EXPECT_EQ(state.results.max_outflow_index, 1);
+  EXPECT_EQ(number_of(state.results.max_volume_index), 3);
+  EXPECT_EQ(number_of(state.results.max_inflow_index), 1) << "the first of equal inflows";
+  EXPECT_EQ(number_of(state.results.max_outflow_index), 1);
   EXPECT_NEAR(routing_maximum(state.results).volume, 300.6, 0.01);
   EXPECT_EQ(routing_maximum(state.results).time, 2.0f);
 }
@@ -286,7 +295,7 @@ TEST(RouteTest, ARunWithoutStepsRecordsNothing) {
   RoutingState state = state_of({{5, 1}, {5, 1}}, linear_storage, no_outlet);
   state.results.count = 5;
   EXPECT_TRUE(run(state, 1).empty());
-  EXPECT_EQ(state.results.count, 0);
+  EXPECT_EQ(state.results.count, 0u);
 }
 
 TEST(RouteTest, MoreThanAThousandRecordsAreAllKept) {
@@ -294,17 +303,21 @@ TEST(RouteTest, MoreThanAThousandRecordsAreAllKept) {
   const std::vector<RoutingRecord> records = run(state, 1);
   ASSERT_EQ(records.size(), 1101u) << "one record for each minute 0 to 1100";
   expect_results_hold(state.results, records);
-  EXPECT_EQ(std::floor(state.results.time[1001]), 1000);
-  EXPECT_EQ(state.results.time[1101], 1100.0f);
+  EXPECT_EQ(std::floor(record_number(state.results, 1001).time), 1000);
+  EXPECT_EQ(record_number(state.results, 1101).time, 1100.0f);
 
   // A shorter run after it overwrites only the records it makes.
   const RoutingResults before = state.results;
   state.hydrograph = hydrograph_of({{0, 0}, {2, 1}});
   ASSERT_EQ(run(state, 1).size(), 3u);
-  EXPECT_EQ(state.results.count, 3);
-  EXPECT_TRUE(std::equal(before.volume.begin() + 4, before.volume.end(), state.results.volume.begin() + 4));
-  EXPECT_TRUE(std::equal(before.time.begin() + 4, before.time.end(), state.results.time.begin() + 4));
-  EXPECT_EQ(state.results.time.size(), before.time.size());
+  EXPECT_EQ(state.results.count, 3u);
+  const auto same_record = [](const RoutingRecord& a, const RoutingRecord& b) {
+    return a.time == b.time && a.inflow == b.inflow && a.stage == b.stage && a.outflow == b.outflow &&
+           a.volume == b.volume;
+  };
+  EXPECT_EQ(state.results.records.size(), before.records.size());
+  EXPECT_TRUE(std::equal(before.records.begin() + 3, before.records.end(), state.results.records.begin() + 3,
+                         state.results.records.end(), same_record));
 }
 
 // Each value a step stores is checked as the step is specified: the first
@@ -436,7 +449,7 @@ TEST(RouteTest, AHydrographBeyondTheClocksReachIsRefusedBeforeAnyStep) {
       EXPECT_NE(message.find(c.refusal), std::string::npos) << c.what << ": " << message;
       EXPECT_NE(message.find("follows a hydrograph from -262144 to 262144 min only"), std::string::npos) << message;
     }
-    EXPECT_EQ(state.results.count, 7) << c.what << ": no step was made";
+    EXPECT_EQ(state.results.count, 7u) << c.what << ": no step was made";
   }
 }
 

@@ -148,24 +148,24 @@ TEST_F(RoutingJourneyTest, FromTheInflowHydrographToTheRoutingReport) {
 
   // The records: minutes 0, 2, ..., 56.
   const RoutingResults& r = program.routing.results;
-  ASSERT_EQ(r.count, 29);
+  ASSERT_EQ(r.count, 29u);
   int max_volume = 1, max_inflow = 1, max_outflow = 1;
-  for (int k = 1; k <= r.count; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    EXPECT_EQ(std::floor(r.time[i]), 2 * (k - 1)) << k;
-    EXPECT_NEAR(r.inflow[i], inflow_at(r.time[i]), 1e-4) << k;
-    EXPECT_NEAR(r.outflow[i], outflow_at(r.stage[i]), 1e-4) << k;
-    EXPECT_GT(r.stage[i], 0) << k;
-    EXPECT_LT(r.stage[i], 5) << k << ": inside the stage/storage curve";
-    if (r.volume[i] >= r.volume[static_cast<std::size_t>(max_volume)]) max_volume = k;
-    if (r.inflow[i] > r.inflow[static_cast<std::size_t>(max_inflow)]) max_inflow = k;
-    if (r.outflow[i] > r.outflow[static_cast<std::size_t>(max_outflow)]) max_outflow = k;
+  for (int k = 1; k <= static_cast<int>(r.count); ++k) {
+    const RoutingRecord x = record(k);
+    EXPECT_EQ(std::floor(x.time), 2 * (k - 1)) << k;
+    EXPECT_NEAR(x.inflow, inflow_at(x.time), 1e-4) << k;
+    EXPECT_NEAR(x.outflow, outflow_at(x.stage), 1e-4) << k;
+    EXPECT_GT(x.stage, 0) << k;
+    EXPECT_LT(x.stage, 5) << k << ": inside the stage/storage curve";
+    if (x.volume >= record(max_volume).volume) max_volume = k;
+    if (x.inflow > record(max_inflow).inflow) max_inflow = k;
+    if (x.outflow > record(max_outflow).outflow) max_outflow = k;
   }
-  EXPECT_EQ(r.max_volume_index, max_volume);
-  EXPECT_EQ(r.max_inflow_index, max_inflow);
-  EXPECT_EQ(r.max_inflow_index, 8) << "the first record on the plateau, minute 14";
-  EXPECT_EQ(r.max_outflow_index, max_outflow);
-  const RoutingRecord largest = record(r.max_volume_index);
+  EXPECT_EQ(number_of(r.max_volume_index), max_volume);
+  EXPECT_EQ(number_of(r.max_inflow_index), max_inflow);
+  EXPECT_EQ(number_of(r.max_inflow_index), 8) << "the first record on the plateau, minute 14";
+  EXPECT_EQ(number_of(r.max_outflow_index), max_outflow);
+  const RoutingRecord largest = record(number_of(r.max_volume_index));
 
   // The table as it stands when the run waits for its key: the last 16
   // records scrolled up under the heading, then the end lines.
