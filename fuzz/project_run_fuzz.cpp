@@ -89,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& entry : fs::recursive_directory_iterator(out)) {
     const fs::path& path = entry.path();
     expect(path.filename().string().rfind(kovril::temporary_prefix, 0) != 0);
-    if (path.extension() == ".json") expect(nlohmann::json::accept(bytes_of(path)));
-    if (path.extension() == ".svg") expect(well_formed_xml(bytes_of(path)));
+    // The run's own JSON and figures; the project may give its report or
+    // hydrograph file any name, ".svg" included, and that file is text.
+    const std::string name = path.filename().string();
+    if (name == "P.json") expect(nlohmann::json::accept(bytes_of(path)));
+    if (name.rfind("P-", 0) == 0 && path.extension() == ".svg") expect(well_formed_xml(bytes_of(path)));
   }
   std::set<std::string> entries;
   for (const auto& entry : fs::directory_iterator(place.folder)) entries.insert(entry.path().filename().string());
