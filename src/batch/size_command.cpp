@@ -107,19 +107,27 @@ int size_site_command(const std::string& description, const SizeOptions& options
                                    (error.key().empty() ? "" : error.key() + ": ") + error.reason());
       }
     }
-    result = design::size_site(
-        [&] {
-          std::vector<design::Unknown> unknowns;
-          for (const SiteUnknown& s : u.unknowns) unknowns.push_back(s.unknown);
-          return unknowns;
-        }(),
-        [&](const std::vector<double>& values) {
-          u.set(values);
-          SiteDescription d = read_site_table(u.root, description, input);
-          pond_tables(d);
-          const design::SiteDesign design = design::design_site(d.site);
-          return design::Evaluation{design.criteria, design.passed, objective_of(d, options.objective)};
-        });
+    std::vector<design::Unknown> unknowns;
+    for (const SiteUnknown& s : u.unknowns) unknowns.push_back(s.unknown);
+    // Each trial's rational storms climb to their governing durations from
+    // the last trial's (see design_site); the sizes found are then designed
+    // routing every duration, and searched again so, should that differ.
+    const auto evaluate = [&](design::DurationHints* hints) {
+      return [&, hints](const std::vector<double>& values) {
+        u.set(values);
+        SiteDescription d = read_site_table(u.root, description, input);
+        pond_tables(d);
+        const design::SiteDesign design = design::design_site(d.site, hints);
+        return design::Evaluation{design.criteria, design.passed, objective_of(d, options.objective)};
+      };
+    };
+    design::DurationHints hints;
+    result = design::size_site(unknowns, evaluate(&hints));
+    if (result.found && !evaluate(nullptr)(result.values).passed) {
+      std::fprintf(err, "kovril-batch: the sizes found by the quick search fail a criterion routing every storm "
+                        "duration: searched again routing every duration\n");
+      result = design::size_site(unknowns, evaluate(nullptr));
+    }
   } catch (const DescriptionError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
