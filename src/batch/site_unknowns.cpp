@@ -43,6 +43,7 @@ SiteUnknown read_range(toml::table& parent, const std::string& name, const std::
   u.name = name;
   u.source = range.source();
   u.max = max;
+  u.inches = keys.node("step_in") != nullptr;
   return u;
 }
 

@@ -25,6 +25,7 @@ struct SiteUnknown {
   std::string name;               // the key in it
   toml::source_region source;     // the range's text
   double max = 0;                 // ft
+  bool inches = false;            // the step given in inches (step_in)
 };
 
 struct SiteUnknowns {

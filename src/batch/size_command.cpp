@@ -141,7 +141,8 @@ int size_site_command(const std::string& description, const SizeOptions& options
                     objective_name(options.objective) + ":");
   for (const SiteUnknown& s : u.unknowns)
     summary.push_back("  " + s.unknown.label + " (line " + std::to_string(s.line) + "): " + number_for_message(s.unknown.min) +
-                      " to " + number_for_message(s.max) + " ft by " + number_for_message(s.unknown.step) + " ft");
+                      " to " + number_for_message(s.max) + " ft by " +
+                      (s.inches ? number_for_message(s.unknown.step * 12) + " in" : number_for_message(s.unknown.step) + " ft"));
   for (const design::SizingRound& round : result.rounds)
     summary.push_back("round " + std::to_string(round.number) + ": " + round.what + ": " + values_text(u, round.values) +
                       (round.passed ? ": every criterion passes, objective " + number_for_message(std::round(round.objective))
