@@ -2,7 +2,7 @@
 // the contours CSV file it may name, through everything `kovril-batch basin`
 // makes of them: the table of the stages, the two basin files, the table CSV,
 // the summary and the rating curves. A description or a contours file may be
-// refused only with a PondError that says why; whatever is accepted must give
+// refused only with a FileError that says why; whatever is accepted must give
 // basin files without "nan" or "inf" that the basin readers take back point
 // for point, with storages that rise. Anything else (an exception of another
 // kind, a crash, a sanitizer report) is a fault.
@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/pond/basin_table.h"
-#include "batch/pond/contour_csv.h"
-#include "batch/pond/pond_description.h"
-#include "batch/pond/pond_products.h"
-#include "batch/pond/rating_plot.h"
+#include "pond/basin_table.h"
+#include "pond/contour_csv.h"
+#include "pond/pond_description.h"
+#include "output/pond_products.h"
+#include "document/rating_plot.h"
 #include "fuzz_support.h"
 #include "platform/graphics_screen.h"
 #include "routing/basin_files.h"
@@ -54,7 +54,7 @@ void check_contours(const std::string& csv) {
       expect(std::isfinite(contours[i].stage) && std::isfinite(contours[i].area) && contours[i].area >= 0);
       if (i > 0) expect(contours[i].stage > contours[i - 1].stage);
     }
-  } catch (const kovril::PondError& error) {
+  } catch (const kovril::FileError& error) {
     expect(error.file() == contours_name && !error.reason().empty());
   }
 }
@@ -63,7 +63,7 @@ void check_basin(const kovril::PondDescription& pond) {
   kovril::BasinTable table;
   try {
     table = kovril::basin_table(pond);
-  } catch (const kovril::PondError& error) {
+  } catch (const kovril::FileError& error) {
     expect(error.file() == description_name && !error.reason().empty());
     return;
   }
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (name != contours_name) kovril::raise_error(kovril::ErrorCode::FileNotFound);
           return csv;
         });
-  } catch (const kovril::PondError& error) {
+  } catch (const kovril::FileError& error) {
     expect(!error.reason().empty());
     return 0;
   }

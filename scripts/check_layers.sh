@@ -4,11 +4,16 @@
 #   - platform includes nothing of ours but platform;
 #   - project includes only platform and project;
 #   - ui (the widgets every screen uses) includes only platform, project and ui;
-#   - the cores (every file of report, drainage, rational, routing and
-#     graphics that is not a screen, and every file of batch) include no
-#     ui/ or app/ header and no screen header;
+#   - the cores (every file of report, drainage, rational, routing,
+#     graphics and design that is not a screen, and every file of output,
+#     document and batch) include no ui/ or app/ header and no screen
+#     header;
+#   - no core includes batch/ (the command line) and only batch includes
+#     document/ (the design report's drawing) beside document itself;
 #   - hydrology, a core of its own, includes only hydrology, project and
 #     platform: no ui/, app/, batch/, no other subsystem and no screen;
+#   - pond, the pond core, includes only pond, routing, project and
+#     platform;
 #   - design, a core of its own, includes only design, hydrology, routing,
 #     rational, drainage, report, project and platform: no ui/, app/,
 #     batch/ and no screen;
@@ -63,11 +68,20 @@ while IFS= read -r -d '' file; do
         esac ;;
       ui)
         case "$header" in platform/* | project/* | ui/*) ;; *) refuse "$where" "$header" "ui uses only platform and project" ;; esac ;;
-      report | drainage | rational | routing | graphics | batch)
-        if [ "$folder" = batch ] || ! is_screen "$file"; then
+      pond)
+        case "$header" in
+          pond/* | routing/* | project/* | platform/*) ;;
+          *) refuse "$where" "$header" "the pond core uses only routing, project and platform" ;;
+        esac ;;
+      report | drainage | rational | routing | graphics | design | output | document | batch)
+        case "$folder" in output | document | batch) whole=yes ;; *) whole=no ;; esac
+        if [ "$whole" = yes ] || ! is_screen "$file"; then
           case "$header" in
             ui/* | app/*) refuse "$where" "$header" "a core uses no screen" ;;
             platform/*) ;;  # the platform's graphics screen is a frame buffer, not a screen of ours
+            batch/*) [ "$folder" = batch ] || refuse "$where" "$header" "a core uses no command line" ;;
+            document/*)
+              case "$folder" in document | batch) ;; *) refuse "$where" "$header" "a core draws no document" ;; esac ;;
             *) if is_screen "$header"; then refuse "$where" "$header" "a core uses no screen"; fi ;;
           esac
         fi ;;
@@ -76,6 +90,6 @@ while IFS= read -r -d '' file; do
       app/*) [ "$folder" = app ] || refuse "$where" "$header" "only the program uses app" ;;
     esac
   done < <(own_includes "$file")
-done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | LC_ALL=C sort -z)
 
 exit $status

@@ -164,7 +164,7 @@ hydrology::RainfallDistribution read_distribution(const Keys& keys, const InputP
     }
     return hydrology::parse_distribution_csv(file.text, name);
   } catch (const hydrology::SourceError& error) {
-    throw DescriptionError(file.path, error.line(), "", error.reason());
+    throw FileError(file.path, error.line(), "", error.reason());
   }
 }
 

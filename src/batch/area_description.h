@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/toml_keys.h"
+#include "project/toml_keys.h"
 #include "hydrology/rainfall_distribution.h"
 #include "hydrology/runoff.h"
 #include "hydrology/travel_time.h"
@@ -44,7 +44,7 @@ struct AreaDescription {
   std::map<std::string, int> storm_lines;  // the line of each storm, by name
 };
 
-// Reads and checks the description `path`; throws DescriptionError. The
+// Reads and checks the description `path`; throws FileError. The
 // values it checks: every number finite; the area and every length, slope,
 // n and depth above 0; CN 30 to 100; lambda above 0 and at most 0.3; the
 // peak rate factor 100 to 600; a sheet flow no longer than its limit (a

@@ -11,7 +11,8 @@
 
 #include "batch/output_folder.h"
 #include "batch/stop_signals.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
+#include "batch/exit_status.h"
 #include "batch/project_checks.h"
 #include "batch/project_run.h"
 #include "batch/run_summary.h"

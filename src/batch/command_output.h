@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/product_files.h"
+#include "output/product_files.h"
 
 namespace kovril {
 

@@ -8,9 +8,9 @@
 #include "batch/design_report.h"
 #include "batch/pdf_report.h"
 #include "batch/report_figures.h"
-#include "batch/pond/basin_table.h"
-#include "batch/pond/pond_products.h"
-#include "batch/product_files.h"
+#include "pond/basin_table.h"
+#include "output/pond_products.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "project/numbers.h"
 
@@ -89,9 +89,9 @@ int design_site_command(const std::string& description, const DesignOptions& opt
     names.push_back(places.product("-design.json"));
     files.push_back({places.product("-design.json"), design_json(site, design, names)});
     if (const std::optional<OutputClash> clash = output_clash(site.read, files))
-      throw DescriptionError(site.file, 0, "", clash->reason);
+      throw FileError(site.file, 0, "", clash->reason);
     summary = design_summary(site, design);
-  } catch (const DescriptionError& error) {
+  } catch (const FileError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   } catch (const design::DesignError& error) {
@@ -112,7 +112,7 @@ int check_site_description(const std::string& description, bool quiet, std::FILE
     pond_tables(site);
     for (const std::string& warning : site.warnings) std::fprintf(out, "%s\n", warning.c_str());
     if (site.warnings.empty() && !quiet) std::fprintf(out, "%s: no findings\n", description.c_str());
-  } catch (const DescriptionError& error) {
+  } catch (const FileError& error) {
     std::fprintf(out, "%s\n", error.what());
     return 1;
   }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "batch/csv.h"
+#include "output/csv.h"
 
 namespace kovril {
 

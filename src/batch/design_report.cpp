@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "batch/design_products.h"
-#include "batch/page_flow.h"
+#include "document/page_flow.h"
 #include "batch/pdf_report.h"
-#include "batch/pond/pond_products.h"
+#include "output/pond_products.h"
 
 namespace kovril {
 

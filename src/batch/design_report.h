@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/figure.h"
-#include "batch/pond/basin_table.h"
+#include "document/figure.h"
+#include "pond/basin_table.h"
 #include "batch/site_description.h"
 #include "design/site_design.h"
 #include "platform/services.h"

@@ -3,7 +3,7 @@
 #include "batch/command_output.h"
 #include "batch/hydrograph_products.h"
 #include "batch/pdf_report.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "batch/report_figures.h"
 
@@ -46,9 +46,9 @@ int build_hydrographs(const std::string& description, const HydrographOptions& o
     files = outputs(places, area, result, options);
     // Two storms whose names differ in case only write one file.
     if (const std::optional<OutputClash> clash = output_clash(area.read, files))
-      throw DescriptionError(area.file, 0, "storm", clash->reason);
+      throw FileError(area.file, 0, "storm", clash->reason);
     summary = area_summary(area, result);
-  } catch (const DescriptionError& error) {
+  } catch (const FileError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   } catch (const std::runtime_error& error) {  // cairo or a font

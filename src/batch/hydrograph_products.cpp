@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "batch/csv.h"
-#include "batch/figures.h"
+#include "output/csv.h"
+#include "project/figures.h"
 #include "project/numbers.h"
 #include "routing/basin_files.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/area_description.h"
-#include "batch/figure.h"
+#include "document/figure.h"
 #include "hydrology/hydrograph_points.h"
 #include "hydrology/unit_hydrograph.h"
 

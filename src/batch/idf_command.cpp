@@ -1,12 +1,12 @@
 #include "batch/idf_command.h"
 
-#include "batch/figures.h"
+#include "project/figures.h"
 #include "batch/idf_figure.h"
 #include "batch/command_output.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "batch/rain_description.h"
-#include "batch/csv.h"
+#include "output/csv.h"
 #include "project/numbers.h"
 
 namespace kovril {
@@ -52,10 +52,10 @@ int build_idf_curves(const std::string& description, const IdfOptions& options, 
     if (options.png) files.push_back({places.product("-idf.png"), idf_png(rain, curves)});
     if (const std::optional<OutputClash> clash = output_clash(rain.read, files)) {
       const bool curve = clash->index < rain.curves.size();
-      throw DescriptionError(rain.file, curve ? rain.curves[clash->index].line : 0,
+      throw FileError(rain.file, curve ? rain.curves[clash->index].line : 0,
                              curve ? "curve " + std::to_string(clash->index + 1) + ", file" : "", clash->reason);
     }
-  } catch (const DescriptionError& error) {
+  } catch (const FileError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   } catch (const std::runtime_error& error) {  // cairo or a font

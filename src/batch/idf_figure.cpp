@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "batch/cairo_handles.h"
-#include "batch/page_fonts.h"
+#include "document/cairo_handles.h"
+#include "document/page_fonts.h"
 
 namespace kovril {
 

@@ -18,7 +18,7 @@
 #include "batch/size_command.h"
 #include "batch/hydrograph_command.h"
 #include "batch/idf_command.h"
-#include "batch/pond/basin_command.h"
+#include "batch/basin_command.h"
 
 namespace {
 

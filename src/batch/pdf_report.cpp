@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "batch/cairo_handles.h"
-#include "batch/figure_drawing.h"
-#include "batch/page_fonts.h"
-#include "batch/report_text_pages.h"
+#include "document/cairo_handles.h"
+#include "document/figure_drawing.h"
+#include "document/page_fonts.h"
+#include "document/report_text_pages.h"
 #include "batch/summary_page.h"
 #include "graphics/png_image.h"
 

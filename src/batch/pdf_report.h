@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/figure.h"
-#include "batch/page_fonts.h"
-#include "batch/page_layout.h"
+#include "document/figure.h"
+#include "document/page_fonts.h"
+#include "document/page_layout.h"
 #include "batch/project_run.h"
 
 namespace kovril {

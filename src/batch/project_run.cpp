@@ -1,14 +1,14 @@
 #include "batch/project_run.h"
 
-#include "batch/figures.h"
-#include "batch/product_files.h"
+#include "batch/run_products.h"
 #include "batch/project_checks.h"
 #include "batch/run_summary.h"
-#include "batch/step_needs.h"
 #include "drainage/flows.h"
 #include "rational/detention_report.h"
 #include "platform/files.h"
+#include "project/figures.h"
 #include "project/numbers.h"
+#include "project/steps.h"
 #include "project/text_input.h"
 
 namespace kovril {
@@ -43,30 +43,34 @@ class Steps {
         step_(step),
         inputs_(run.inputs),
         made_(made),
-        needs_(step_needs(run.inputs)),
+        plan_(step_plan(run.inputs)),
         staged_report_(run.places.output(run.inputs.report_file)),
         staged_hydrograph_(run.places.output(run.inputs.hydrograph_file)),
         report_{staged_report_, run.inputs, settings.clock, report_written_, &made} {}
 
   void peak_flows() {
-    if (!needs_.flows_run()) return skip(flows_step, needs_.flows);
-    // The values the project holds stand; the peak flows fill in only what it leaves blank.
-    const std::string saved_tc = inputs_.time_of_concentration, saved_release = inputs_.max_release_rate;
+    if (!plan_.flows_run()) return skip(flows_step, plan_.flows);
     DrainageState& drainage = run_.drainage.emplace();
     drainage.flow_inputs = take_flow_inputs(inputs_);
     std::vector<std::string> curves;
     for (const std::string& name : listed_curve_files(inputs_)) curves.push_back(run_.places.input(name));
     FlowsKept kept(run_.flows);
     step_ = flows_step;
-    compute_flows(inputs_, drainage, report_, curves, kept);
+    const FlowHandOff given = compute_flows(inputs_, drainage, report_, curves, kept);
     report_made_ = true;
-    keep_saved("time of concentration", "min", 1, saved_tc, inputs_.time_of_concentration);
-    keep_saved("maximum release rate", "cfs", 2, saved_release, inputs_.max_release_rate);
-    if (!is_blank(saved_release)) inputs_.max_release_rate_value = single(text_value(saved_release));
+    // The values the project holds stand; the peak flows fill in only what it leaves blank.
+    FlowHandOff taken;
+    if (!keep_saved("time of concentration", "min", 1, inputs_.time_of_concentration, given.time_of_concentration))
+      taken.time_of_concentration = given.time_of_concentration;
+    if (!keep_saved("maximum release rate", "cfs", 2, inputs_.max_release_rate, given.release_rate))
+      taken.release_rate = given.release_rate;
+    else
+      inputs_.max_release_rate_value = single(text_value(inputs_.max_release_rate));
+    apply_hand_off(taken, inputs_);
   }
 
   void modified_rational() {
-    if (!needs_.rational_runs()) return skip(rational_step, needs_.rational);
+    if (!plan_.rational_runs()) return skip(rational_step, plan_.rational);
     RationalRun& rational = run_.rational.emplace();
     RationalKept kept(rational.rows);
     step_ = rational_step;
@@ -77,7 +81,7 @@ class Steps {
   }
 
   void routing() {
-    if (!needs_.routing_runs()) return skip(routing_step, needs_.routing);
+    if (!plan_.routing_runs()) return skip(routing_step, plan_.routing);
     RoutingFiles files = routing_files(inputs_);
     // The hydrograph the modified rational method has just written is the
     // one the routing reads, as on the screens.
@@ -140,24 +144,27 @@ class Steps {
  private:
   void skip(const char* step, const std::string& missing) { run_.notes.push_back(skipped_step_note(step, missing)); }
 
-  // Puts a saved value back over what the peak flows gave (`field`), and
-  // says so where the two differ as the form would hold them.
-  void keep_saved(const char* name, const char* unit, int decimals, const std::string& saved, std::string& field) {
-    if (is_blank(saved)) return;
-    const float kept = single(text_value(saved)), given = single(text_value(field));
-    field = saved;
-    if (kept == given) return;
+  // False when the project leaves the value blank, for the peak flows to
+  // give it; otherwise keeps the saved value and says so where what the
+  // peak flows give differs from it as the form would hold the two.
+  bool keep_saved(const char* name, const char* unit, int decimals, const std::string& saved,
+                  const std::optional<float>& given_value) {
+    if (is_blank(saved)) return false;
+    if (!given_value) return true;
+    const float kept = single(text_value(saved)), given = single(text_value(number_text(*given_value)));
+    if (kept == given) return true;
     std::string kept_text = fixed(kept, decimals), given_text = fixed(given, decimals);
     if (kept_text == given_text) kept_text = number_text(kept), given_text = number_text(given);
     run_.saved_values.push_back(std::string(name) + " " + trim(kept_text) + " " + unit + " as saved; the peak flows give " +
                                 trim(given_text) + " " + unit + ": the saved value is used");
+    return true;
   }
 
   ProjectRun& run_;
   std::string& step_;  // the step running, for a failure's message
   ProjectInputs& inputs_;
   const MemoryFiles& made_;
-  const StepNeeds needs_;  // decided on the project as loaded
+  const StepPlan plan_;  // decided on the project as loaded
   std::string staged_report_, staged_hydrograph_;
   bool report_written_ = false;  // as at start-up: the first report creates the file
   ReportTarget report_;
@@ -232,7 +239,7 @@ ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs,
     run.failure = errors.size() == 1 ? errors.front().text
                                      : "not run: its checks found " + std::to_string(errors.size()) + " errors";
     // The steps it would have skipped, as a run that goes on names them.
-    const StepNeeds needs = step_needs(inputs);
+    const StepPlan needs = step_plan(inputs);
     for (const auto& [name, missing] : step_lacks(needs)) run.notes.push_back(skipped_step_note(name, *missing));
     return run;
   }

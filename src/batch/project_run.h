@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/findings.h"
+#include "project/findings.h"
 #include "batch/project_places.h"
 #include "drainage/drainage_state.h"
 #include "platform/services.h"

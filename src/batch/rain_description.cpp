@@ -32,7 +32,7 @@ CurveDescription atlas14_curve(const Keys& keys, const InputPlace& input_place, 
   try {
     table = std::make_shared<const hydrology::Atlas14Table>(hydrology::parse_atlas14_pfds(file.text));
   } catch (const hydrology::SourceError& error) {
-    throw DescriptionError(file.path, error.line(), "", error.reason());
+    throw FileError(file.path, error.line(), "", error.reason());
   }
   if (!keys.node("return_period")) keys.fail(nullptr, "return_period", "missing: the column of the Atlas 14 file to take");
   const double years = keys.positive("return_period");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/toml_keys.h"
+#include "project/toml_keys.h"
 #include "hydrology/idf_source.h"
 
 namespace kovril {
@@ -31,7 +31,7 @@ struct RainDescription {
   std::vector<std::string> read;  // the description and its Atlas 14 files
 };
 
-// Throws DescriptionError. Checks: a, c above 0, b above -5 (t + b above 0
+// Throws FileError. Checks: a, c above 0, b above -5 (t + b above 0
 // from the first duration, 5 min); one of equation and atlas14 in each
 // curve; the return period a column of the Atlas 14 file; a title of one
 // line; curve file names unique.

@@ -1,6 +1,6 @@
 #include "batch/report_figures.h"
 
-#include "batch/figures.h"
+#include "project/figures.h"
 
 namespace kovril {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/figure.h"
+#include "document/figure.h"
 #include "batch/project_run.h"
 
 namespace kovril {

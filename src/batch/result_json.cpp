@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "batch/csv.h"
+#include "output/csv.h"
 #include "batch/run_summary.h"
 #include "platform/cp437.h"
 #include "project/numbers.h"

@@ -1,6 +1,6 @@
 #include "batch/result_tables.h"
 
-#include "batch/csv.h"
+#include "output/csv.h"
 #include "project/numbers.h"
 
 namespace kovril {

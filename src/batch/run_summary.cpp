@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "batch/figures.h"
+#include "project/figures.h"
 
 namespace kovril {
 

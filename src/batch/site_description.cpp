@@ -327,7 +327,7 @@ void read_pond(const Keys& root, const InputPlace& input_place, SiteDescription&
   const toml::node* top_node = n->is_table() ? n->as_table()->get("top") : root.node("pond_top");
   d.site.pond.top = top.value_or(storage_top);
   const auto refuse_top = [&](const std::string& reason) {
-    throw DescriptionError(d.file, top_node ? line_of(*top_node) : 0, top_key,
+    throw FileError(d.file, top_node ? line_of(*top_node) : 0, top_key,
                            number_for_message(d.site.pond.top) + " ft is " + reason);
   };
   if (d.site.pond.top <= bottom) refuse_top("not above the pond's bottom, " + number_for_message(bottom) + " ft");

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/pond/pond_description.h"
-#include "batch/toml_keys.h"
+#include "pond/pond_description.h"
+#include "project/toml_keys.h"
 #include "design/site.h"
 #include "hydrology/travel_time.h"
 
@@ -45,7 +45,7 @@ struct SiteDescription {
   std::map<std::string, int> storm_lines;
 };
 
-// Throws DescriptionError. Checks, beyond those of the pond and the
+// Throws FileError. Checks, beyond those of the pond and the
 // hydrograph descriptions: the method; storm names unique; each storm's
 // rainfall of its method (idf or idf_equation, depth and distribution) or a
 // hydrograph file; C within 0 to 1, CN 30 to 100; the land-use rows' area

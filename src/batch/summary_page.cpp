@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "batch/figures.h"
-#include "batch/page_flow.h"
-#include "batch/report_text_pages.h"
+#include "project/figures.h"
+#include "document/page_flow.h"
+#include "document/report_text_pages.h"
 #include "batch/run_summary.h"
 #include "drainage/flows.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "batch/page_layout.h"
+#include "document/page_layout.h"
 #include "batch/project_run.h"
 
 namespace kovril {

@@ -2,6 +2,7 @@
 // What the drainage screens keep between their runs.
 
 #include "drainage/id_curve.h"
+#include "project/steps.h"
 
 namespace kovril {
 
@@ -47,6 +48,7 @@ struct DrainageState {
   AreaTotals post_totals;
   FlowInputs flow_inputs;
   FlowResults flow_results;
+  FlowHandOff hand_off;  // of the last computation, as far as it came
 };
 
 }  // namespace kovril

@@ -37,17 +37,6 @@ FlowInputs take_flow_inputs(const ProjectInputs& in) {
                     value(in.post_runoff_coefficient)};
 }
 
-std::string missing_flow_input(const FlowInputs& f, const ProjectInputs& in) {
-  if (f.area_ac == 0) return "drainage area";
-  if (f.overland_length_ft == 0) return "length of overland flow";
-  if (f.overland_slope_pct == 0) return "average overland slope";
-  if (f.c_existing == 0) return "predevelopment runoff coefficient";
-  if (f.c_developed == 0) return "postdevelopment runoff coefficient";
-  if (trim(in.id_curve_files[0]).empty()) return "intensity/duration input filename";
-  if (trim(in.report_file).empty()) return "report output filename";
-  return "";
-}
-
 FlowResults compute_times(const FlowInputs& in) {
   FlowResults r;
   if (in.overland_length_ft > 0) {
@@ -75,9 +64,11 @@ std::vector<std::string> listed_curve_files(const ProjectInputs& inputs) {
   return files;
 }
 
-void compute_flows(ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report_target,
-                   const std::vector<std::string>& curve_files, FlowsSink& sink) {
+FlowHandOff compute_flows(const ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report_target,
+                          const std::vector<std::string>& curve_files, FlowsSink& sink) {
   const FlowInputs& in = drainage.flow_inputs;
+  FlowHandOff& hand_off = drainage.hand_off;
+  hand_off = FlowHandOff{};
   FlowResults& times = drainage.flow_results;
   times = compute_times(in);
 
@@ -91,14 +82,11 @@ void compute_flows(ProjectInputs& inputs, DrainageState& drainage, const ReportT
     CurveFlow flow{curve.description};
     flow.intensity_existing = intensity_at(curve, times.tc_existing);
     flow.runoff_existing = peak_flow(in.c_existing, flow.intensity_existing, in.area_ac);
-    if (k == 0) {
-      // The first curve's existing peak is the release the basin may not exceed.
-      inputs.max_release_rate = number_text(flow.runoff_existing);
-      inputs.max_release_rate_value = flow.runoff_existing;
-    }
+    // The first curve's existing peak is the release the basin may not exceed.
+    if (k == 0) hand_off.release_rate = flow.runoff_existing;
     flow.intensity_developed = intensity_at(curve, times.tc_developed);
     flow.runoff_developed = peak_flow(in.c_developed, flow.intensity_developed, in.area_ac);
-    inputs.time_of_concentration = number_text(times.tc_developed);
+    hand_off.time_of_concentration = times.tc_developed;
     sink.flow(flow);
     report.write_flow_line(flow);
   }
@@ -108,6 +96,7 @@ void compute_flows(ProjectInputs& inputs, DrainageState& drainage, const ReportT
   if (inputs.pre_areas.row_count > 1 || inputs.post_areas.row_count > 1) report.write_composite_page();
   report.close();
   report_target.report_written = true;
+  return hand_off;
 }
 
 }  // namespace kovril

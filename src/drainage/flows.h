@@ -13,13 +13,6 @@ namespace kovril {
 // The form's texts as the numbers of a run (text values, 0 without a number).
 FlowInputs take_flow_inputs(const ProjectInputs& inputs);
 
-// What the computation needs and lacks, as the form's rules decide it: the
-// name of the first missing value ("drainage area", "report output
-// filename", ...), or an empty text when the inputs are complete. A value of
-// 0 is missing for the area, the overland length and slope and the two
-// coefficients; the first curve file and the report file need a name.
-std::string missing_flow_input(const FlowInputs& in, const ProjectInputs& inputs);
-
 // Overland flow time by the FAA formula, To = 1.8 (1.1 - C) L^0.5 / S^(1/3),
 // channel travel time from Manning's equation for a rectangular channel,
 // V = 1.49 R^(2/3) S^0.5 / n, Tt = L / (60 V), and Tc = To + Tt, at least 5
@@ -47,12 +40,13 @@ class FlowsSink {
 
 // The whole computation: the times into `drainage.flow_results`, the
 // drainage report into `report`, and for every curve file of
-// `curve_files` (the listed curves, in order) its flows; hands the developed
-// time of concentration and the first curve's existing peak flow on to
-// `inputs`, and marks the report as written once it is complete. A failure
-// leaves what was written and handed on before it.
-void compute_flows(ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report,
-                   const std::vector<std::string>& curve_files, FlowsSink& sink);
+// `curve_files` (the listed curves, in order) its flows; returns the
+// developed time of concentration and the first curve's existing peak flow
+// for the caller to hand on, and marks the report as written once it is
+// complete. The hand-off is kept in `drainage.hand_off` as it is decided: a
+// failure leaves there, as in the report, what was decided before it.
+FlowHandOff compute_flows(const ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report,
+                          const std::vector<std::string>& curve_files, FlowsSink& sink);
 
 // The curve files the form lists: slots 1 to `id_curve_file_count`, trimmed.
 std::vector<std::string> listed_curve_files(const ProjectInputs& inputs);

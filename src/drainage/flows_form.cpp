@@ -5,6 +5,7 @@
 #include "drainage/flows.h"
 #include "drainage/flows_screen.h"
 #include "project/numbers.h"
+#include "project/steps.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
 
@@ -103,7 +104,7 @@ void run_flows_form(Context& ctx, DrainageState& drainage) {
         drainage.flow_inputs = take_flow_inputs(ctx.inputs);
         ctx.inputs.id_curve_file(1) = trim(ctx.inputs.id_curve_file(1));
         ctx.inputs.report_file = trim(ctx.inputs.report_file);
-        if (!missing_flow_input(drainage.flow_inputs, ctx.inputs).empty()) return false;
+        if (!flows_form_lacks(ctx.inputs).empty()) return false;
         show_flows(ctx, drainage);
         return true;
       });

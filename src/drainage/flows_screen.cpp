@@ -67,6 +67,13 @@ void show_flows(Context& ctx, DrainageState& drainage) {
   clear_work_area(ctx.console());
   draw_table_heads(ctx.console());
   FlowsScreen screen(ctx);
+  // The form takes what the peak flows hand on, also what was decided before
+  // a failure stopped them.
+  struct HandOn {
+    Context& ctx;
+    const DrainageState& drainage;
+    ~HandOn() { apply_hand_off(drainage.hand_off, ctx.inputs); }
+  } hand_on{ctx, drainage};
   compute_flows(ctx.inputs, drainage, report_target(ctx), listed_curve_files(ctx.inputs), screen);
   ctx.arm(ErrorTrap::General);
 }

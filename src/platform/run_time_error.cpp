@@ -25,8 +25,15 @@ RunTimeError::RunTimeError(ErrorCode code, const std::string& message) : std::ru
 void raise_error(ErrorCode code) { throw RunTimeError(code); }
 
 FileError::FileError(ErrorCode code, std::string file, int line, std::string reason)
-    : RunTimeError(code), file_(std::move(file)), line_(line), reason_(std::move(reason)) {
-  message_ = file_ + ": " + (line_ > 0 ? "line " + std::to_string(line_) + ": " : "") + reason_;
+    : FileError(code, std::move(file), line, "", std::move(reason)) {}
+
+FileError::FileError(std::string file, int line, std::string key, std::string reason)
+    : FileError(ErrorCode::InputPastEnd, std::move(file), line, std::move(key), std::move(reason)) {}
+
+FileError::FileError(ErrorCode code, std::string file, int line, std::string key, std::string reason)
+    : RunTimeError(code), file_(std::move(file)), line_(line), key_(std::move(key)), reason_(std::move(reason)) {
+  message_ = file_ + ": " + (line_ > 0 ? "line " + std::to_string(line_) + ": " : "") +
+             (key_.empty() ? "" : key_ + ": ") + reason_;
 }
 
 }  // namespace kovril

@@ -58,22 +58,31 @@ class RunTimeError : public std::runtime_error {
 
 [[noreturn]] void raise_error(ErrorCode code);
 
-// A file that could not be opened or read: which file, which line (0 when
-// the failure is not about one line) and what was wrong with it. Its code is
-// the one the file traps report, so an interactive message does not depend
-// on the detail.
+// A file that could not be opened or read, or whose content is refused:
+// which file, which line (0 when the failure is not about one line), the
+// key of a description it is about (empty when none) and what was wrong
+// with it. Its code is the one the file traps report, so an interactive
+// message does not depend on the detail.
 class FileError : public RunTimeError {
  public:
   FileError(ErrorCode code, std::string file, int line, std::string reason);
+  // A description's content refused (a key's value, a clash of its
+  // outputs): the code of a file the readers refuse as corrupted.
+  FileError(std::string file, int line, std::string key, std::string reason);
   const std::string& file() const { return file_; }
   int line() const { return line_; }
+  const std::string& key() const { return key_; }
   const std::string& reason() const { return reason_; }
-  // "FILE: line 4: reason", or "FILE: reason" without a line.
+  // "FILE: line 4: KEY: reason", without the line when it is 0 and without
+  // the key when it is empty.
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
+  FileError(ErrorCode code, std::string file, int line, std::string key, std::string reason);
+
   std::string file_;
   int line_;
+  std::string key_;
   std::string reason_;
   std::string message_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "project/numbers.h"
+#include "project/steps.h"
 #include "rational/modified_rational.h"
 #include "rational/modified_rational_screen.h"
 #include "ui/form_field.h"
@@ -46,7 +47,7 @@ void run_inflow_hydrograph_form(Context& ctx) {
         std::string& curve_file = ctx.inputs.id_curve_file(1);
         curve_file = trim(curve_file);
         ctx.inputs.hydrograph_file = trim(ctx.inputs.hydrograph_file);
-        if (!missing_rational_input(ctx.inputs).empty()) return false;
+        if (!rational_form_lacks(ctx.inputs).empty()) return false;
         show_modified_rational(ctx);
         return true;
       });

@@ -32,12 +32,6 @@ RationalInputs take_rational_inputs(const ProjectInputs& inputs) {
                         value(inputs.drainage_area), value(inputs.post_runoff_coefficient)};
 }
 
-std::string missing_rational_input(const ProjectInputs& inputs) {
-  if (trim(inputs.id_curve_files[0]).empty()) return "intensity/duration input filename";
-  if (trim(inputs.hydrograph_file).empty()) return "inflow hydrograph output filename";
-  return "";
-}
-
 ModifiedRationalResult compute_modified_rational(const RationalInputs& in, const IdCurve& curve,
                                                  const std::function<void(const ModifiedRationalRow&)>& on_row) {
   ModifiedRationalResult result;

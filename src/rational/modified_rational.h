@@ -36,9 +36,6 @@ struct ModifiedRationalResult {
 // coefficient (text values, 0 without a number).
 RationalInputs take_rational_inputs(const ProjectInputs& inputs);
 
-// What the run needs and lacks as the form decides it: the name of the
-// first missing file name, or an empty text when there is none.
-std::string missing_rational_input(const ProjectInputs& inputs);
 
 // For t = floor(Tc), floor(Tc) + 1, ... up to the curve's last duration:
 // Qin = C x i(t) x A and V = t x Qin x 60 - (t + Tc) x 0.5 x Qout x 60, the

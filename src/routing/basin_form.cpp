@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/numbers.h"
+#include "project/steps.h"
 #include "routing/routing_screen.h"
 #include "ui/form_field.h"
 #include "ui/frame.h"
@@ -83,7 +84,7 @@ void run_detention_basin_form(Context& ctx, RoutingState& routing) {
         ProjectInputs& in = ctx.inputs;
         for (std::string* name : {&in.hydrograph_file, &in.stage_storage_file, &in.stage_discharge_file, &in.report_file})
           *name = trim(*name);
-        if (!missing_routing_input(in).empty()) return false;
+        if (!routing_form_lacks(in).empty()) return false;
         show_routing(ctx, routing);
         return true;
       });

@@ -301,14 +301,6 @@ RoutingFiles routing_files(const ProjectInputs& inputs) {
   return RoutingFiles{trim(inputs.hydrograph_file), trim(inputs.stage_storage_file), trim(inputs.stage_discharge_file)};
 }
 
-std::string missing_routing_input(const ProjectInputs& inputs) {
-  if (trim(inputs.hydrograph_file).empty()) return "inflow hydrograph input filename";
-  if (trim(inputs.stage_storage_file).empty()) return "stage/storage input filename";
-  if (trim(inputs.stage_discharge_file).empty()) return "stage/discharge input filename";
-  if (trim(inputs.report_file).empty()) return "report output filename";
-  return "";
-}
-
 RoutingMaximum routing_maximum(const RoutingResults& results) {
   const auto at = static_cast<std::size_t>(results.max_volume_index);
   return RoutingMaximum{at < results.volume.size() ? results.volume[at] : 0.0f,

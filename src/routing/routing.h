@@ -114,9 +114,6 @@ struct RoutingFiles {
 // The names of the detention basin form, trimmed.
 RoutingFiles routing_files(const ProjectInputs& inputs);
 
-// What the run needs and lacks as the form decides it: the name of the
-// first missing file name, or an empty text when there is none.
-std::string missing_routing_input(const ProjectInputs& inputs);
 
 // The record named by `max_volume_index`: what the end lines report.
 struct RoutingMaximum {

@@ -1,4 +1,4 @@
-#include "batch/csv.h"
+#include "output/csv.h"
 
 #include <gtest/gtest.h>
 

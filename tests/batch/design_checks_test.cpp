@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "batch/figures.h"
+#include "project/figures.h"
 #include "batch/project_checks.h"
 #include "batch/project_run.h"
 #include "batch/run_summary.h"
@@ -170,6 +170,24 @@ TEST_F(DesignCheckTest, EachPlantedMistakeIsFound) {
 // method will not write it, here for want of a time of concentration (the
 // peak flows, which give one, lack their area): check reads it too, and
 // refuses one that ends beyond what the routing's clock can follow.
+// A curve file may hold up to 500 pairs, five times a basin table's points:
+// its check looks at every one of them (a rise at points 399 and 400).
+TEST_F(DesignCheckTest, ACurveOfMorePairsThanABasinTableIsCheckedWhole) {
+  std::string text = "LONG\r\n";
+  for (int d = 1; d <= 450; ++d)
+    text += std::to_string(d) + ", " + std::to_string(d == 400 ? 9.5 : 10 - d * 0.02) + "\r\n";
+  write_bytes("LONG.IDF", text);
+  ProjectInputs inputs = site();
+  inputs.id_curve_file(1) = "LONG.IDF";
+  inputs.id_curve_file_count = 1;
+  const std::vector<std::string> found = check(inputs);
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      "warning: LONG.IDF: the intensity rises from 2.02 to 9.5 as the duration rises from 399 to 400 "
+                      "(points 399 and 400); an intensity falls as the storm lasts longer"),
+            found.end())
+      << ::testing::PrintToString(found);
+}
+
 TEST_F(DesignCheckTest, TheHydrographTheRoutingWillReadIsChecked) {
   write_bytes("NEG.HYD", "0, 0\r\n10, -5\r\n20, 0\r\n");
   write_bytes("LONG.HYD", "0, 0\r\n10, 5\r\n300000, 0\r\n");

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "batch/figure_drawing.h"
+#include "document/figure_drawing.h"
 #include "batch/pdf_report.h"
 #include "batch/project_run.h"
 #include "batch/report_figures.h"
-#include "batch/report_text_pages.h"
+#include "document/report_text_pages.h"
 #include "platform/doubles.h"
 #include "platform/files.h"
 #include "project/input_data_file.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/program_fixture.h"
-#include "batch/csv.h"
+#include "output/csv.h"
 #include "batch/project_run.h"
 #include "drainage/drainage_report.h"
 #include "project/input_data_file.h"

@@ -11,7 +11,7 @@
 
 #include "batch/hydrograph_command.h"
 #include "batch/idf_command.h"
-#include "batch/toml_keys.h"
+#include "project/toml_keys.h"
 #include "drainage/id_curve.h"
 #include "hydrology/runoff.h"
 #include "project/numbers.h"

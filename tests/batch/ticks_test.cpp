@@ -1,4 +1,4 @@
-#include "batch/ticks.h"
+#include "document/ticks.h"
 
 #include <gtest/gtest.h>
 

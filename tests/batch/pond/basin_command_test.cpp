@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "batch/pond/basin_command.h"
-#include "batch/pond/basin_table.h"
+#include "batch/basin_command.h"
+#include "pond/basin_table.h"
 #include "project/numbers.h"
 #include "routing/basin_files.h"
 #include "support/captured_stream.h"

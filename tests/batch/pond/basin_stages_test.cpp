@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/csv.h"
-#include "batch/pond/basin_stages.h"
+#include "output/csv.h"
+#include "pond/basin_stages.h"
 #include "project/numbers.h"
 
 namespace kovril::test {

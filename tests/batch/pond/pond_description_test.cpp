@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "batch/pond/basin_table.h"
+#include "pond/basin_table.h"
 #include "platform/files.h"
 #include "support/work_folder.h"
 
@@ -186,7 +186,7 @@ TEST_F(PondDescriptionTest, RefusesWhatCannotBeBuiltWithTheLineTheKeyAndTheReaso
     try {
       basin_table(read(r.text));
       ADD_FAILURE() << r.what << ": not refused";
-    } catch (const PondError& error) {
+    } catch (const FileError& error) {
       EXPECT_EQ(error.file(), "pond.toml") << r.what;
       EXPECT_EQ(error.line(), r.line) << r.what << ": " << error.what();
       EXPECT_EQ(error.key(), r.key) << r.what << ": " << error.what();
@@ -223,7 +223,7 @@ TEST_F(PondDescriptionTest, AContoursRowOfTooManyFieldsOrAFirstRowOfNeitherIsRef
     try {
       read(with("contours = [[0.0, 1200], [1.0, 1800], [2.0, 2500]]", "contours_csv = \"c.csv\""));
       EXPECT_STREQ("", c.message) << c.what << ": read";
-    } catch (const PondError& error) {
+    } catch (const FileError& error) {
       EXPECT_STREQ(error.what(), c.message) << c.what;
     }
   }
@@ -240,7 +240,7 @@ TEST_F(PondDescriptionTest, AFileThatCannotBeReadIsToldAsTheRunTellsIt) {
       if (!text.empty()) write_bytes(path, text);
       read_pond_description(path, [](const std::string& name) { return name; });
       return std::string("read");
-    } catch (const PondError& error) {
+    } catch (const FileError& error) {
       return std::string(error.what());
     }
   };
@@ -283,7 +283,7 @@ TEST_F(PondDescriptionTest, ABadContoursFileIsNamedWithItsLine) {
   try {
     read(with("contours = [[0.0, 1200], [1.0, 1800], [2.0, 2500]]", "contours_csv = \"bad.csv\""));
     ADD_FAILURE() << "not refused";
-  } catch (const PondError& error) {
+  } catch (const FileError& error) {
     EXPECT_STREQ(error.what(), "bad.csv: line 4: the area (column 2) is not a number");
   }
 }

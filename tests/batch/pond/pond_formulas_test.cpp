@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "batch/pond/basin_table.h"
+#include "pond/basin_table.h"
 
 namespace kovril::test {
 namespace {

@@ -2,11 +2,11 @@
 // stands whole on the screen's 80 x 25 grid, whatever the pond's numbers and
 // names.
 
-#include "batch/pond/rating_plot.h"
+#include "document/rating_plot.h"
 
 #include <gtest/gtest.h>
 
-#include "batch/pond/basin_table.h"
+#include "pond/basin_table.h"
 #include "support/work_folder.h"
 
 namespace kovril::test {

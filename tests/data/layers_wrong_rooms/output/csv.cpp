@@ -1,0 +1,2 @@
+#include "output/csv.h"
+#include "batch/project_run.h"

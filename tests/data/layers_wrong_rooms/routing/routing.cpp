@@ -1,0 +1,2 @@
+#include "routing/routing.h"
+#include "document/figure.h"
