@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "batch/pond/basin_table.h"
+#include "pond/basin_table.h"
 #include "batch/site_description.h"
 #include "platform/services.h"
 

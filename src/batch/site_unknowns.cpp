@@ -20,7 +20,7 @@ SiteUnknown read_range(toml::table& parent, const std::string& name, const std::
   const Keys keys(range, file, key + ".");
   keys.allow({"min", "max", "step", "step_in"}, "a range");
   const int line = line_of(range);
-  const auto refuse = [&](const std::string& reason) { throw DescriptionError(file, line, key, reason); };
+  const auto refuse = [&](const std::string& reason) { throw FileError(file, line, key, reason); };
   if (!range.is_inline()) refuse("a range is an inline table: { min = ..., max = ..., step = ... }");
   const double min = keys.required("min"), max = keys.required("max");
   if (keys.node("step") && keys.node("step_in")) refuse("give step (ft) or step_in (inches), not both");
@@ -50,7 +50,7 @@ SiteUnknown read_range(toml::table& parent, const std::string& name, const std::
 // Every range left where no size can be found: refused.
 void refuse_other_ranges(const toml::node& node, const std::string& key, const std::string& file) {
   if (is_range(node))
-    throw DescriptionError(file, line_of(node), key,
+    throw FileError(file, line_of(node), key,
                            "a range can be sized only at an outlet's diameter, length, width, height, invert or crest, "
                            "the trapezoid's length or width, or the pond's top");
   if (const toml::table* t = node.as_table())

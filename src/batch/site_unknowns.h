@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/toml_keys.h"
+#include "platform/run_time_error.h"
+#include "project/toml_keys.h"
 #include "design/sizer.h"
 
 namespace kovril {
@@ -45,7 +46,7 @@ struct SiteUnknowns {
 };
 
 // Reads and parses `path` and takes its ranges, each set to its min; throws
-// DescriptionError for a range that is not { min, max, step or step_in }
+// FileError for a range that is not { min, max, step or step_in }
 // with min below max, a step above 0 and a whole number of steps between
 // them, or a range at a key that cannot be sized.
 void read_site_unknowns(const std::string& path, SiteUnknowns& unknowns);

@@ -6,7 +6,7 @@
 
 #include "batch/command_output.h"
 #include "batch/design_command.h"
-#include "batch/product_files.h"
+#include "output/product_files.h"
 #include "batch/project_places.h"
 #include "batch/site_unknowns.h"
 #include "design/sizer.h"
@@ -101,8 +101,8 @@ int size_site_command(const std::string& description, const SizeOptions& options
       try {
         SiteDescription d = read_site_table(u.root, description, input);
         pond_tables(d);
-      } catch (const DescriptionError& error) {
-        throw DescriptionError(description, u.unknowns[i].line, u.unknowns[i].key,
+      } catch (const FileError& error) {
+        throw FileError(description, u.unknowns[i].line, u.unknowns[i].key,
                                "at its max, " + number_for_message(values[i]) + " ft: " +
                                    (error.key().empty() ? "" : error.key() + ": ") + error.reason());
       }
@@ -128,7 +128,7 @@ int size_site_command(const std::string& description, const SizeOptions& options
                         "duration: searched again routing every duration\n");
       result = design::size_site(unknowns, evaluate(nullptr));
     }
-  } catch (const DescriptionError& error) {
+  } catch (const FileError& error) {
     std::fprintf(err, "kovril-batch: %s\n", error.what());
     return 1;
   } catch (const design::DesignError& error) {
