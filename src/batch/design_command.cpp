@@ -30,13 +30,8 @@ void take_curves(const BasinTable& table, StageStorageCurve& storage, StageDisch
   }
 }
 
-struct Tables {
-  BasinTable open;
-  BasinTable blocked;
-};
+}  // namespace
 
-// The pond's tables with every outlet flowing and with the primary ones
-// blocked, into the site's curves.
 Tables pond_tables(SiteDescription& d) {
   Tables t{basin_table(d.pond), {}};
   PondDescription blocked = d.pond;
@@ -47,6 +42,8 @@ Tables pond_tables(SiteDescription& d) {
   take_curves(t.blocked, unused, d.site.pond.emergency_discharge);
   return t;
 }
+
+namespace {
 
 SiteDescription read_site(const std::string& description, const ProjectPlaces& places) {
   return read_site_description(description, [&](const std::string& name) { return places.input(name); });

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "pond/basin_table.h"
+#include "batch/site_description.h"
 #include "platform/services.h"
 
 namespace kovril {
@@ -31,6 +33,14 @@ int design_site_command(const std::string& description, const DesignOptions& opt
 // written: a line per warning, or "SITE: no findings". Returns 0, or 1 when
 // it is refused (the reason on `out`).
 int check_site_description(const std::string& description, bool quiet, std::FILE* out);
+
+// The pond's tables with every outlet flowing and with the primary ones
+// blocked, taken into the site's curves.
+struct Tables {
+  BasinTable open;
+  BasinTable blocked;
+};
+Tables pond_tables(SiteDescription& d);
 
 // Whether a check argument is a site description (a .toml file) rather than
 // a saved project.

@@ -15,6 +15,7 @@
 #include "batch/batch_clock.h"
 #include "batch/batch_runner.h"
 #include "batch/design_command.h"
+#include "batch/size_command.h"
 #include "batch/hydrograph_command.h"
 #include "batch/idf_command.h"
 #include "batch/basin_command.h"
@@ -128,6 +129,26 @@ int batch_main(int argc, char** argv) {
                    "STEM-design-figure-FIGURE.png");
   design->add_option("SITE", site, "The site description, a TOML file")->required();
 
+  CLI::App* size = app.add_subcommand("size", "Size the unknowns of a site description (values given as ranges: "
+                                              "outlets' sizes, crests and inverts, the pond's length, width and top) "
+                                              "to meet every criterion, and design the sized site");
+  size->footer("Exit status: that of the design of the sized site (0 every criterion passes); 3 no values\n"
+               "in the ranges meet every criterion (nothing sized is written); 1 the description is refused\n"
+               "or cannot be designed or a file cannot be written; 2 a usage error or an output folder\n"
+               "that cannot be made.");
+  SizeOptions size_options;
+  std::string sized_site, objective = "storage";
+  size->add_option("--out", size_options.out_folder, "Folder for the design's files and STEM-size.json (made when "
+                                                     "missing); default: the description's own folder. "
+                                                     "STEM-sized.toml is written beside the description");
+  size->add_flag("--json", size_options.json, "Also write the search's rounds, trials and result as STEM-size.json");
+  size->add_flag("--pdf", size_options.pdf, "Also write the design report of the sized site as STEM-sized-design.pdf");
+  size->add_option("--objective", objective, "What the search makes smallest: storage (the storage at the top, "
+                                             "default), footprint (the water surface at the top) or depth "
+                                             "(bottom to top)")
+      ->check(CLI::IsMember({"storage", "footprint", "depth"}));
+  size->add_option("SITE", sized_site, "The site description, a TOML file")->required();
+
   // A word that is no command would otherwise be taken for a missing one.
   if (argc > 1 && argv[1][0] != '-') {
     try {
@@ -173,6 +194,12 @@ int batch_main(int argc, char** argv) {
     return 2;
   }
   if (design->parsed()) return design_site_command(site, design_options, clock->now(), stdout, stderr);
+  if (size->parsed()) {
+    size_options.objective = objective == "footprint" ? SizeObjective::Footprint
+                             : objective == "depth"   ? SizeObjective::Depth
+                                                      : SizeObjective::Storage;
+    return size_site_command(sized_site, size_options, clock->now(), stdout, stderr);
+  }
   const int status = run_projects(projects, options, *clock, stdout, stderr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "kovril-batch: standard output: %s\n", std::strerror(errno));

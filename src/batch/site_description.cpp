@@ -370,7 +370,10 @@ void plausibility_warnings(const Keys& keys, SiteDescription& d) {
 }  // namespace
 
 SiteDescription read_site_description(const std::string& path, const InputPlace& input_place) {
-  const toml::table root = read_toml_description(path);
+  return read_site_table(read_toml_description(path), path, input_place);
+}
+
+SiteDescription read_site_table(const toml::table& root, const std::string& path, const InputPlace& input_place) {
   const Keys keys(root, path, "");
   keys.allow({"name", "method", "lambda", "prf", "storm", "pre", "post", "pond", "pond_top", "criteria"}, "a site description");
   SiteDescription d;

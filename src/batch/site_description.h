@@ -54,4 +54,7 @@ struct SiteDescription {
 // pre-development peak a release asks for one a storm's rainfall gives.
 SiteDescription read_site_description(const std::string& path, const InputPlace& input_place);
 
+// The same from the description `path` already parsed.
+SiteDescription read_site_table(const toml::table& root, const std::string& path, const InputPlace& input_place);
+
 }  // namespace kovril

@@ -1,5 +1,6 @@
 #include "design/site_design.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "design/site_criteria.h"
@@ -47,14 +48,45 @@ struct Governing {
 };
 
 // The duration whose trapezoid routes to the highest stage, the shortest of
-// equal ones.
-Governing governing_duration(const Site& site, const Storm& storm, const StageDischargeCurve& discharge) {
-  Governing g;
-  double highest = -1;
-  for (int d = first_duration(storm, site.post.tc); d <= storm.last_duration; ++d) {
+// equal ones: every duration routed; or, from a duration given, the climb
+// to the nearest highest stage (longer while the stage rises, shorter while
+// it does not fall), which routes a few.
+Governing governing_duration(const Site& site, const Storm& storm, const StageDischargeCurve& discharge,
+                             std::optional<int> from) {
+  const int first = first_duration(storm, site.post.tc);
+  const auto stage_at = [&](int d) {
     const double peak = site.post.c * storm.intensity(d) * site.post.area;
-    const double stage =
-        routed_peak_stage(modified_rational_inflow(peak, site.post.tc, d), site.pond.storage, discharge);
+    return routed_peak_stage(modified_rational_inflow(peak, site.post.tc, d), site.pond.storage, discharge);
+  };
+  Governing g;
+  if (from) {
+    int d = std::clamp(*from, first, storm.last_duration);
+    double stage = stage_at(d);
+    g.stages.push_back({d, stage});
+    for (bool moved = true; moved;) {
+      moved = false;
+      if (d < storm.last_duration) {
+        const double up = stage_at(d + 1);
+        g.stages.push_back({d + 1, up});
+        if (up > stage) ++d, stage = up, moved = true;
+      }
+      while (!moved && d > first) {
+        const double down = stage_at(d - 1);
+        g.stages.push_back({d - 1, down});
+        if (down < stage) break;
+        --d, stage = down, moved = true;
+      }
+    }
+    g.duration = d;
+    std::sort(g.stages.begin(), g.stages.end(), [](const DurationStage& a, const DurationStage& b) { return a.duration < b.duration; });
+    g.stages.erase(std::unique(g.stages.begin(), g.stages.end(),
+                               [](const DurationStage& a, const DurationStage& b) { return a.duration == b.duration; }),
+                   g.stages.end());
+    return g;
+  }
+  double highest = -1;
+  for (int d = first; d <= storm.last_duration; ++d) {
+    const double stage = stage_at(d);
     g.stages.push_back({d, stage});
     if (stage > highest) highest = stage, g.duration = d;
   }
@@ -72,10 +104,14 @@ struct Inflow {
   Governing governing;
 };
 
-Inflow post_inflow(const Site& site, const Storm& storm, const StageDischargeCurve& discharge) {
+Inflow post_inflow(const Site& site, const Storm& storm, const StageDischargeCurve& discharge, DurationHints* hints,
+                   const std::string& hint_key) {
   if (!storm.given.empty()) return {storm.given, {}};
   if (site.method == Method::Nrcs) return {nrcs_hydrograph(site, site.post, storm), {}};
-  Governing g = governing_duration(site, storm, discharge);
+  std::optional<int> from;
+  if (hints && hints->count(hint_key)) from = hints->at(hint_key);
+  Governing g = governing_duration(site, storm, discharge, from);
+  if (hints) (*hints)[hint_key] = g.duration;
   return {rational_inflow(site, storm, g.duration), std::move(g)};
 }
 
@@ -90,7 +126,9 @@ double rational_peak(const Condition& condition, const Storm& storm) {
   return condition.c * storm.intensity(condition.tc) * condition.area;
 }
 
-SiteDesign design_site(const Site& site) {
+SiteDesign design_site(const Site& site) { return design_site(site, nullptr); }
+
+SiteDesign design_site(const Site& site, DurationHints* hints) {
   SiteDesign design;
   for (const Storm& storm : site.storms) {
     StormDesign s;
@@ -110,7 +148,7 @@ SiteDesign design_site(const Site& site) {
 
   for (StormDesign& s : design.storms) {
     const Storm& storm = *s.storm;
-    Inflow inflow = post_inflow(site, storm, site.pond.discharge);
+    Inflow inflow = post_inflow(site, storm, site.pond.discharge, hints, storm.name);
     s.inflow = std::move(inflow.points);
     s.durations = std::move(inflow.governing.stages);
     s.governing_duration = inflow.governing.duration;
@@ -134,7 +172,7 @@ SiteDesign design_site(const Site& site) {
     for (const Storm& candidate : site.storms)
       if (candidate.name == site.criteria.emergency_storm) storm = &candidate;
     if (!storm) throw DesignError("emergency_storm: no storm is named \"" + site.criteria.emergency_storm + "\"");
-    const Inflow inflow = post_inflow(site, *storm, site.pond.emergency_discharge);
+    const Inflow inflow = post_inflow(site, *storm, site.pond.emergency_discharge, hints, "emergency " + storm->name);
     EmergencyDesign e;
     e.storm = storm->name;
     e.governing_duration = inflow.governing.duration;

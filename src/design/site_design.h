@@ -5,6 +5,7 @@
 // one), the emergency case with the primary outlets blocked, and every
 // criterion with its verdict.
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,5 +82,15 @@ double rational_peak(const Condition& condition, const Storm& storm);
 
 // The whole design; throws DesignError.
 SiteDesign design_site(const Site& site);
+
+// The rational storms' governing durations by storm name (the emergency
+// case's as "emergency NAME"). Given, the design climbs from each to the
+// nearest highest stage instead of routing every duration, and leaves there
+// the ones it found: quick for a run of designs that differ little (the
+// sizer's trials), the same governing duration wherever the routed stage
+// has one peak over the durations. A storm missing from them is found by
+// routing every duration.
+using DurationHints = std::map<std::string, int>;
+SiteDesign design_site(const Site& site, DurationHints* hints);
 
 }  // namespace kovril::design

@@ -22,7 +22,7 @@ usage() {
     { on = 0 }' "$readme"
 }
 
-for command in "" run check basin design; do
+for command in "" run check basin design size; do
   # The option lines of the help ("  --out TEXT  ...", "  -h,--help  ..."),
   # but a sub-command's own --help, which the man page gives once.
   options=$("$batch" $command --help | sed -n 's/^  \(-[a-z],\)\{0,1\}\(--[a-z][a-z-]*\).*/\2/p')

@@ -1,0 +1,170 @@
+#include "batch/size_command.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "batch/command_output.h"
+#include "batch/design_command.h"
+#include "output/product_files.h"
+#include "batch/project_places.h"
+#include "batch/site_unknowns.h"
+#include "design/sizer.h"
+
+namespace kovril {
+
+namespace {
+
+const char* objective_name(SizeObjective objective) {
+  switch (objective) {
+    case SizeObjective::Storage: return "storage at the top";
+    case SizeObjective::Footprint: return "footprint at the top";
+    case SizeObjective::Depth: return "depth, bottom to top";
+  }
+  return "";
+}
+
+// cu ft, sq ft or ft.
+double objective_of(const SiteDescription& d, SizeObjective objective) {
+  const double top = d.site.pond.top;
+  switch (objective) {
+    case SizeObjective::Storage: return d.pond.storage.volume(top);
+    case SizeObjective::Footprint: return d.pond.storage.surface_area(top);
+    case SizeObjective::Depth: return top - d.site.pond.bottom;
+  }
+  return 0;
+}
+
+std::string values_text(const SiteUnknowns& u, const std::vector<double>& values) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    text += (i ? ", " : "") + u.unknowns[i].unknown.label + " " + number_for_message(values[i]);
+  return text;
+}
+
+std::string json_text(const SiteUnknowns& u, const design::SizingResult& r, SizeObjective objective) {
+  nlohmann::ordered_json j;
+  j["found"] = r.found;
+  j["objective"] = objective_name(objective);
+  for (std::size_t i = 0; i < u.unknowns.size(); ++i) {
+    const SiteUnknown& s = u.unknowns[i];
+    j["unknowns"].push_back({{"key", s.key},
+                             {"label", s.unknown.label},
+                             {"line", s.line},
+                             {"min_ft", s.unknown.min},
+                             {"max_ft", s.max},
+                             {"step_ft", s.unknown.step},
+                             {"value_ft", r.values[i]},
+                             {"governing", r.governing[i]}});
+  }
+  for (const design::SizingRound& round : r.rounds)
+    j["rounds"].push_back({{"round", round.number},
+                           {"what", round.what},
+                           {"values_ft", round.values},
+                           {"passed", round.passed},
+                           {"objective", round.objective}});
+  j["trials"] = nlohmann::ordered_json::array();
+  for (const design::SizingTrial& trial : r.trials)
+    j["trials"].push_back({{"values_ft", trial.values}, {"passed", trial.passed}, {"failed", trial.failed}});
+  j["stopped"] = r.stopped;
+  if (!r.found) j["failure"] = r.failure;
+  return j.dump(2) + "\n";
+}
+
+}  // namespace
+
+int size_site_command(const std::string& description, const SizeOptions& options, const DateTime& when, std::FILE* out,
+                      std::FILE* err) {
+  const ProjectPlaces places = places_of(description, options.out_folder);
+  const InputPlace input = [&](const std::string& name) { return places.input(name); };
+  const DesignOptions design_options{options.out_folder, options.pdf, false, false};
+  SiteUnknowns u;
+  design::SizingResult result;
+  try {
+    read_site_unknowns(description, u);
+    {
+      // The description at the ranges' smallest values, refused as `design` refuses it.
+      SiteDescription d = read_site_table(u.root, description, input);
+      pond_tables(d);
+    }
+    if (u.unknowns.empty()) {
+      std::fprintf(out, "%s: no unknowns (no value given as a range): nothing to size; the site designed as it stands\n",
+                   description.c_str());
+      return design_site_command(description, design_options, when, out, err);
+    }
+    // Each range's largest value, refused as a value given would be.
+    for (std::size_t i = 0; i < u.unknowns.size(); ++i) {
+      std::vector<double> values;
+      for (const SiteUnknown& s : u.unknowns) values.push_back(s.unknown.min);
+      values[i] = u.unknowns[i].max;
+      u.set(values);
+      try {
+        SiteDescription d = read_site_table(u.root, description, input);
+        pond_tables(d);
+      } catch (const FileError& error) {
+        throw FileError(description, u.unknowns[i].line, u.unknowns[i].key,
+                               "at its max, " + number_for_message(values[i]) + " ft: " +
+                                   (error.key().empty() ? "" : error.key() + ": ") + error.reason());
+      }
+    }
+    std::vector<design::Unknown> unknowns;
+    for (const SiteUnknown& s : u.unknowns) unknowns.push_back(s.unknown);
+    // Each trial's rational storms climb to their governing durations from
+    // the last trial's (see design_site); the sizes found are then designed
+    // routing every duration, and searched again so, should that differ.
+    const auto evaluate = [&](design::DurationHints* hints) {
+      return [&, hints](const std::vector<double>& values) {
+        u.set(values);
+        SiteDescription d = read_site_table(u.root, description, input);
+        pond_tables(d);
+        const design::SiteDesign design = design::design_site(d.site, hints);
+        return design::Evaluation{design.criteria, design.passed, objective_of(d, options.objective)};
+      };
+    };
+    design::DurationHints hints;
+    result = design::size_site(unknowns, evaluate(&hints));
+    if (result.found && !evaluate(nullptr)(result.values).passed) {
+      std::fprintf(err, "kovril-batch: the sizes found by the quick search fail a criterion routing every storm "
+                        "duration: searched again routing every duration\n");
+      result = design::size_site(unknowns, evaluate(nullptr));
+    }
+  } catch (const FileError& error) {
+    std::fprintf(err, "kovril-batch: %s\n", error.what());
+    return 1;
+  } catch (const design::DesignError& error) {
+    std::fprintf(err, "kovril-batch: %s: %s\n", description.c_str(), error.what());
+    return 1;
+  }
+
+  std::vector<std::string> summary;
+  summary.push_back(description + ": " + std::to_string(u.unknowns.size()) + " unknowns, the objective the " +
+                    objective_name(options.objective) + ":");
+  for (const SiteUnknown& s : u.unknowns)
+    summary.push_back("  " + s.unknown.label + " (line " + std::to_string(s.line) + "): " + number_for_message(s.unknown.min) +
+                      " to " + number_for_message(s.max) + " ft by " +
+                      (s.inches ? number_for_message(s.unknown.step * 12) + " in" : number_for_message(s.unknown.step) + " ft"));
+  for (const design::SizingRound& round : result.rounds)
+    summary.push_back("round " + std::to_string(round.number) + ": " + round.what + ": " + values_text(u, round.values) +
+                      (round.passed ? ": every criterion passes, objective " + number_for_message(std::round(round.objective))
+                                    : ": a criterion fails"));
+  summary.push_back("stopped: " + result.stopped + " (" + std::to_string(result.trials.size()) + " designs routed)");
+  std::vector<ProductFile> files;
+  if (options.json) files.push_back({places.product("-size.json"), json_text(u, result, options.objective)});
+  if (!result.found) {
+    summary.push_back("no size found: " + result.failure);
+    const int status = write_command_outputs(files, summary, options.out_folder, out, err);
+    return status == 0 ? 3 : status;
+  }
+  std::string governing;
+  for (std::size_t i = 0; i < u.unknowns.size(); ++i)
+    governing += (i ? "; " : "") + u.unknowns[i].unknown.label + ": " + result.governing[i];
+  summary.push_back("governing: " + governing);
+  summary.push_back("sized: " + values_text(u, result.values));
+  const std::string sized = places.input(places.stem + "-sized.toml");
+  files.push_back({sized, u.sized_text(result.values)});
+  const int status = write_command_outputs(files, summary, options.out_folder, out, err);
+  if (status != 0) return status;
+  return design_site_command(sized, design_options, when, out, err);
+}
+
+}  // namespace kovril
