@@ -18,11 +18,12 @@ void follow_multi_line_strings(std::string_view line, std::string_view& open) {
   std::size_t at = 0;
   while (at < line.size()) {
     if (open.empty()) {
-      const std::size_t basic = line.find("\"\"\"", at);
-      const std::size_t literal = line.find("'''", at);
-      const std::size_t next = std::min(basic, literal);
+      // A multi-line string opens with three double or three single quotes.
+      const std::size_t double_quoted = line.find("\"\"\"", at);
+      const std::size_t single_quoted = line.find("'''", at);
+      const std::size_t next = std::min(double_quoted, single_quoted);
       if (next == std::string_view::npos) return;
-      open = next == basic ? "\"\"\"" : "'''";
+      open = next == double_quoted ? "\"\"\"" : "'''";
       at = next + 3;
     } else {
       const std::size_t close = line.find(open, at);
