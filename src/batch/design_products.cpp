@@ -120,8 +120,7 @@ std::string design_csv(const SiteDesign& design) {
 std::string routing_csv(const design::Routed& routed) {
   CsvTable table({"time_min", "inflow_cfs", "stage_ft", "outflow_cfs", "storage_cu_ft"});
   for (const RoutingRecord& r : routed.records)
-    table.add_row({shortest_number(r.time), shortest_number(r.inflow), shortest_number(r.stage), shortest_number(r.outflow),
-                   shortest_number(r.volume)});
+    table.add_number_row({r.time, r.inflow, r.stage, r.outflow, r.volume});
   return table.text();
 }
 

@@ -30,8 +30,7 @@ std::string routing_csv(const ProjectRun& run) {
   CsvTable table({"time (min)", "inflow (cfs)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
   if (run.routing) {
     for (const RoutingRecord& r : run.routing->results().current())
-      table.add_row({shortest_number(r.time), shortest_number(r.inflow), shortest_number(r.stage),
-                     shortest_number(r.outflow), shortest_number(r.volume)});
+      table.add_number_row({r.time, r.inflow, r.stage, r.outflow, r.volume});
   }
   return table.text();
 }
@@ -54,8 +53,7 @@ std::string drain_csv(const ProjectRun& run) {
   CsvTable table({"time (min)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
   if (run.drain)
     for (const RoutingRecord& r : run.drain->records)
-      table.add_row({shortest_number(r.time), shortest_number(r.stage), shortest_number(r.outflow),
-                     shortest_number(r.volume)});
+      table.add_number_row({r.time, r.stage, r.outflow, r.volume});
   return table.text();
 }
 

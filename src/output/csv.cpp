@@ -1,8 +1,11 @@
 #include "output/csv.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -51,42 +54,167 @@ void append_field(std::string& line, const std::string& field, bool only_field) 
 
 }  // namespace
 
-std::string shortest_number(float value) {
-  if (std::isnan(value)) return "nan";
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The fewest decimals q for which some N x 10^-q reads back as the single
+// 4m x 2^-shift, and of those N the nearest to it (an exact tie to the even
+// one, as the standard's shortest form resolves it). The singles that read
+// back lie between the midpoints to the neighbours, (4m - 2) and (4m + 2) x
+// 2^-shift, the lower one (4m - 1) at a power of two, whose neighbour below
+// is half as far; a decimal exactly on a midpoint reads as the even
+// mantissa. Every single has a decimal of 9 significant digits that reads
+// back, so q stays below 19 for the singles this takes (2^-30 and above),
+// and upper x 10^q below 2^26 x 2^60.
+struct Shortest {
+  std::uint64_t digits;  // N
+  int decimals;          // q
+};
+Shortest shortest_decimal(std::uint32_t mantissa, int shift) {
+  const std::uint64_t value4 = std::uint64_t{mantissa} * 4;
+  const std::uint64_t upper = value4 + 2;
+  const std::uint64_t lower = mantissa == (1u << 23) ? value4 - 1 : value4 - 2;
+  const bool inclusive = mantissa % 2 == 0;
+  const Wide unit_mask = (Wide{1} << shift) - 1;
+  for (int q = 0;; ++q) {
+    const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(q)];
+    const Wide low = Wide{lower} * scale, high = Wide{upper} * scale;
+    // The least N with N x 2^shift >= low (> when the ends do not read back)
+    // and the largest with N x 2^shift <= high (<).
+    Wide first = (low >> shift) + ((low & unit_mask) != 0 ? 1 : 0);
+    Wide last = high >> shift;
+    if (!inclusive) {
+      if ((low & unit_mask) == 0) ++first;
+      if ((high & unit_mask) == 0) --last;
+    }
+    if (first > last) continue;
+    const Wide exact = Wide{value4} * scale;
+    const Wide half = Wide{1} << (shift - 1);
+    Wide nearest = exact >> shift;
+    const Wide rest = exact & unit_mask;
+    if (rest > half || (rest == half && (nearest & 1) != 0)) ++nearest;
+    if (nearest < first) nearest = first;
+    if (nearest > last) nearest = last;
+    return {static_cast<std::uint64_t>(nearest), q};
+  }
+}
+
+// The shortest text of `d`: printf's fixed form ("0.0125", "1000") or its
+// exponent form ("1.25e-05", "1e+10"), whichever has fewer characters, the
+// fixed form when they tie.
+char* write_decimal(char* out, bool negative, Shortest d) {
+  char digits[24];
+  char* const digits_end = std::to_chars(digits, digits + sizeof digits, d.digits).ptr;
+  const int count = static_cast<int>(digits_end - digits);
+  const int exponent = count - 1 - d.decimals;  // of the first digit
+  int significant = count;
+  while (significant > 1 && digits[significant - 1] == '0') --significant;
+
+  const int exponent_magnitude = exponent < 0 ? -exponent : exponent;
+  const int scientific = significant + (significant > 1 ? 1 : 0) + 2 + (exponent_magnitude >= 100 ? 3 : 2);
+  int fixed = 0;
+  if (exponent >= 0)
+    fixed = exponent + 1 + (significant > exponent + 1 ? 1 + significant - (exponent + 1) : 0);
+  else
+    fixed = 2 + (-exponent - 1) + significant;
+
+  if (negative) *out++ = '-';
+  if (fixed <= scientific) {
+    if (exponent >= 0) {
+      for (int i = 0; i <= exponent; ++i) *out++ = i < significant ? digits[i] : '0';
+      if (significant > exponent + 1) {
+        *out++ = '.';
+        for (int i = exponent + 1; i < significant; ++i) *out++ = digits[i];
+      }
+    } else {
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = 1; i < -exponent; ++i) *out++ = '0';
+      for (int i = 0; i < significant; ++i) *out++ = digits[i];
+    }
+    return out;
+  }
+  *out++ = digits[0];
+  if (significant > 1) {
+    *out++ = '.';
+    for (int i = 1; i < significant; ++i) *out++ = digits[i];
+  }
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  if (exponent_magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, exponent_magnitude).ptr;
+}
+
+}  // namespace
+
+char* write_shortest_number(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const int biased_exponent = static_cast<int>((bits >> 23) & 0xff);
+  // Singles from 2^-30 up to 2^23, where a unit in the last place is at most
+  // a half: one pass of whole-number arithmetic. The others (zero, the
+  // largest and the smallest, inf and NaN) as the standard library writes
+  // them.
+  if (biased_exponent >= 127 - 30 && biased_exponent < 127 + 23) {
+    const std::uint32_t mantissa = (bits & 0x7fffff) | (1u << 23);
+    // value = mantissa x 2^(biased_exponent - 150); the shift counts the
+    // bits of 4 x mantissa below the point.
+    return write_decimal(out, (bits >> 31) != 0, shortest_decimal(mantissa, 150 - biased_exponent + 2));
+  }
+  if (std::isnan(value)) return std::copy_n("nan", 3, out);
   // to_chars without a format or precision gives the shortest text that
   // reads back to the same float, in the "C" locale's form.
-  char text[32];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+  const std::to_chars_result result = std::to_chars(out, out + max_number_text, value);
   if (result.ec != std::errc{}) throw std::logic_error("shortest_number: buffer too small");
-  return std::string(text, result.ptr);
+  return result.ptr;
+}
+
+std::string shortest_number(float value) {
+  char text[max_number_text];
+  return std::string(text, write_shortest_number(text, value));
 }
 
 CsvTable::CsvTable(std::vector<std::string> header) : columns_(header.size()) {
   if (columns_ == 0) throw std::logic_error("CsvTable: a header of no fields");
-  rows_.push_back(std::move(header));
+  add_row(header);
 }
 
-void CsvTable::add_row(std::vector<std::string> fields) {
-  if (fields.size() != columns_)
-    throw std::logic_error("CsvTable: a row of " + std::to_string(fields.size()) + " fields under a header of " +
+void CsvTable::check_width(std::size_t fields) const {
+  if (fields != columns_)
+    throw std::logic_error("CsvTable: a row of " + std::to_string(fields) + " fields under a header of " +
                            std::to_string(columns_));
-  rows_.push_back(std::move(fields));
 }
 
-std::string CsvTable::text() const {
-  std::string text;
-  std::size_t size = 0;  // unquoted, with the commas and line ends
-  for (const std::vector<std::string>& row : rows_)
-    for (const std::string& field : row) size += field.size() + 2;
-  text.reserve(size);
-  for (const std::vector<std::string>& row : rows_) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) text += ',';
-      append_field(text, row[i], row.size() == 1);
-    }
-    text += "\r\n";
+void CsvTable::add_row(const std::vector<std::string>& fields) {
+  check_width(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) text_ += ',';
+    append_field(text_, fields[i], fields.size() == 1);
   }
-  return text;
+  text_ += "\r\n";
+}
+
+void CsvTable::add_number_row(std::initializer_list<float> values) {
+  check_width(values.size());
+  // Each number, its comma or the line end, written straight into the text.
+  const std::size_t start = text_.size();
+  text_.resize(start + values.size() * (max_number_text + 1) + 1);
+  char* const first = text_.data() + start;
+  char* at = first;
+  for (const float value : values) {
+    if (at != first) *at++ = ',';
+    at = write_shortest_number(at, value);
+  }
+  *at++ = '\r';
+  *at++ = '\n';
+  text_.resize(start + static_cast<std::size_t>(at - first));
 }
 
 }  // namespace kovril

@@ -3,6 +3,8 @@
 // to the stored single, and tables written as RFC 4180 describes them
 // (fields quoted where they must be, every line ended by CR LF).
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ namespace kovril {
 // "-inf" and every NaN is "nan", which strtof also reads; computed
 // quantities are never either.
 std::string shortest_number(float value);
+// The same text written at `out`, which has room for max_number_text
+// characters; returns its end.
+inline constexpr std::size_t max_number_text = 32;
+char* write_shortest_number(char* out, float value);
 
 // A header row and rows of the same number of fields. A text field that a
 // spreadsheet would take for a formula (one beginning with =, +, -, @, a
@@ -25,14 +31,19 @@ class CsvTable {
   explicit CsvTable(std::vector<std::string> header);
 
   // Throws std::logic_error when the row's field count is not the header's.
-  void add_row(std::vector<std::string> fields);
+  void add_row(const std::vector<std::string>& fields);
+  // A row of numbers, each as its shortest_number (a number is never taken
+  // for a formula nor quoted). The same width rule as add_row.
+  void add_number_row(std::initializer_list<float> values);
 
   // The header and the rows, each line ended by CR LF.
-  std::string text() const;
+  const std::string& text() const { return text_; }
 
  private:
+  void check_width(std::size_t fields) const;
+
   std::size_t columns_;
-  std::vector<std::vector<std::string>> rows_;  // the header first
+  std::string text_;  // the lines so far, the header first
 };
 
 }  // namespace kovril

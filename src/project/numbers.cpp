@@ -1,5 +1,6 @@
 #include "project/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -145,12 +146,12 @@ struct ShortDecimal {
   }
 };
 
-// The decimal of `magnitude` (below 2^53) rounded to `decimals` (at most 8)
-// places, halves up, as round_places gives it from the exact expansion: the
-// magnitude is m x 2^-shift exactly, so magnitude x 10^decimals is the whole
-// number m x 10^decimals (below 2^80) shifted right, and the bits shifted
-// out decide the rounding.
-ShortDecimal rounded_by_integers(double magnitude, int decimals) {
+// `magnitude` (below 2^53) rounded to `decimals` (at most 8) places, halves
+// up, as round_places gives it from the exact expansion, in units of the
+// last place: the magnitude is m x 2^-shift exactly, so magnitude x
+// 10^decimals is the whole number m x 10^decimals (below 2^80) shifted
+// right, and the bits shifted out decide the rounding.
+Wide rounded_units(double magnitude, int decimals) {
   constexpr std::array<std::uint64_t, fast_max_decimals + 1> powers_of_ten = {
       1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -160,18 +161,19 @@ ShortDecimal rounded_by_integers(double magnitude, int decimals) {
   const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int shift = 1075 - (biased_exponent == 0 ? 1 : biased_exponent);  // >= 0 below 2^53
   const Wide scaled = Wide{mantissa} * powers_of_ten[static_cast<std::size_t>(decimals)];
-  Wide units = 0;  // of the last decimal place
-  if (shift == 0) {
-    units = scaled;
-  } else if (shift <= 80) {
-    const Wide half = Wide{1} << (shift - 1);
-    units = (scaled >> shift) + ((scaled & ((half << 1) - 1)) >= half ? 1 : 0);
-  }  // a longer shift leaves less than half a unit: 0
+  if (shift == 0) return scaled;
+  if (shift > 80) return 0;  // less than half a unit
+  const Wide half = Wide{1} << (shift - 1);
+  return (scaled >> shift) + ((scaled & ((half << 1) - 1)) >= half ? 1 : 0);
+}
 
+// The digits of `units` of the last of `decimals` places (at most 25
+// digits: 2^80 < 10^25), as a ShortDecimal.
+ShortDecimal short_decimal(Wide units, int decimals) {
   ShortDecimal d;
   if (units == 0) return d;
-  // The digits of `units`, at most 25 (2^80 < 10^25): a number below 2^64
-  // at once, a larger one in two pieces below 10^16 and 10^9.
+  // A number below 2^64 at once, a larger one in two pieces below 10^16
+  // and 10^9.
   char* const first = d.digits.data();
   char* const last = first + d.digits.size();
   char* end = first;
@@ -252,26 +254,11 @@ double whole_number(BlankSkipper& in, int base) {
   return value;
 }
 
-// Where a picture puts a number's parts.
-struct Picture {
-  explicit Picture(std::string_view picture) {
-    const std::size_t dot = picture.find('.');
-    has_point = dot != std::string_view::npos;
-    integer_positions = static_cast<int>(has_point ? dot : picture.size());
-    decimals = has_point ? static_cast<int>(picture.size() - dot - 1) : 0;
-    width = integer_positions + (has_point ? 1 : 0) + decimals;
-  }
-  bool has_point;
-  int integer_positions;
-  int decimals;
-  int width;
-};
-
 // Appends the fixed form of `d`, rounded to the picture's decimals, to
 // `out`: false, with nothing appended, when it needs more than 4 positions
 // more than the picture has (the exponent form).
 template <typename Digits>
-bool append_fixed(std::string& out, const Digits& d, bool negative, const Picture& p) {
+bool append_fixed(std::string& out, const Digits& d, bool negative, const NumberPicture& p) {
   const int sign_width = negative ? 1 : 0;
   const int integer_digits = d.point > 0 ? d.point : 0;
   const bool leading_zero = integer_digits == 0 && p.integer_positions > sign_width;
@@ -297,10 +284,48 @@ bool append_fixed(std::string& out, const Digits& d, bool negative, const Pictur
   return true;
 }
 
+// The fixed form of `units` of the picture's last decimal place (a whole
+// number below 2^64), as append_fixed writes it, its digits written from the
+// last one up: false, with nothing appended, for the exponent form.
+bool append_fixed_units(std::string& out, std::uint64_t units, bool negative, const NumberPicture& p) {
+  // The digits, at least the decimals' count of them (leading zeros).
+  // (Zero has no digits: its integer part is written as a leading zero.)
+  std::array<char, 24> digits{};
+  char* const end = digits.data() + digits.size();
+  char* first = end;
+  for (; units != 0; units /= 10) *--first = static_cast<char>('0' + units % 10);
+  const int count = static_cast<int>(end - first);
+  const int integer_digits = count > p.decimals ? count - p.decimals : 0;
+  while (end - first < p.decimals) *--first = '0';
+
+  const int sign_width = negative ? 1 : 0;
+  const bool leading_zero = integer_digits == 0 && p.integer_positions > sign_width;
+  const int needed = sign_width + (integer_digits > 0 ? integer_digits : (leading_zero ? 1 : 0)) +
+                     (p.has_point ? 1 : 0) + p.decimals;
+  const int excess = needed - p.width;
+  if (excess > 4) return false;
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(excess > 0 ? needed + 1 : p.width));
+  char* at = out.data() + start;
+  if (excess > 0) *at++ = '%';
+  for (int i = excess; i < 0; ++i) *at++ = ' ';
+  if (negative) *at++ = '-';
+  if (integer_digits > 0) {
+    at = std::copy_n(first, integer_digits, at);
+    first += integer_digits;
+  } else if (leading_zero) {
+    *at++ = '0';
+  }
+  if (p.has_point) {
+    *at++ = '.';
+    std::copy_n(first, p.decimals, at);
+  }
+  return true;
+}
+
 // number_picture appended to `out`, with the fast rounding where `fast`
 // allows it and the value qualifies.
-void append_picture_text(std::string& out, double value, std::string_view picture, bool fast) {
-  const Picture p(picture);
+void append_picture_text(std::string& out, double value, const NumberPicture& p, bool fast) {
   if (!std::isfinite(value)) {
     out.push_back('%');
     out += non_finite_text(value);
@@ -310,7 +335,12 @@ void append_picture_text(std::string& out, double value, std::string_view pictur
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
   if (fast && p.decimals <= fast_max_decimals && magnitude < fast_max_magnitude) {
-    if (append_fixed(out, rounded_by_integers(magnitude, p.decimals), negative, p)) return;
+    const Wide units = rounded_units(magnitude, p.decimals);
+    if (units >> 64 == 0) {
+      if (append_fixed_units(out, static_cast<std::uint64_t>(units), negative, p)) return;
+    } else if (append_fixed(out, short_decimal(units, p.decimals), negative, p)) {
+      return;
+    }
   } else {
     Decimal d;
     // Below 2^(-4 decimals - 5) < 0.05 x 10^-decimals the digit after the
@@ -361,12 +391,24 @@ double text_value(std::string_view text) {
     in.take();
   }
 
-  std::string digits;  // the mantissa's digits without the point
-  int places = 0;      // how many of them stand after the point
+  // The mantissa's digits without the point: the first 19 as a whole
+  // number, all of them as a text once there are more.
+  std::uint64_t leading = 0;
+  int count = 0;
+  std::string digits;
+  int places = 0;  // how many of them stand after the point
   bool point = false;
   for (char c = in.peek();; c = in.peek()) {
     if (c >= '0' && c <= '9') {
-      if (!(digits.empty() && c == '0')) digits.push_back(c);  // no leading zeros
+      if (!(count == 0 && c == '0')) {  // no leading zeros
+        if (count < 19) {
+          leading = leading * 10 + static_cast<std::uint64_t>(c - '0');
+        } else {
+          if (count == 19) digits = std::to_string(leading);
+          digits.push_back(c);
+        }
+        ++count;
+      }
       if (point) ++places;  // a leading zero after the point counts as a place
     } else if (c == '.' && !point) {
       point = true;
@@ -375,7 +417,7 @@ double text_value(std::string_view text) {
     }
     in.take();
   }
-  if (digits.empty()) return 0.0;  // no digits, or only zeros
+  if (count == 0) return 0.0;  // no digits, or only zeros
 
   long exponent = 0;
   const char letter = in.peek();
@@ -393,20 +435,32 @@ double text_value(std::string_view text) {
     if (exponent_negative) exponent = -exponent;
   }
 
-  // digits x 10^(exponent - places), read by the standard library so that the
-  // result is the double nearest to the decimal.
+  // digits x 10^(exponent - places).
   const long scale = exponent - places;
-  std::string number = digits;
-  number.push_back('e');
-  number += std::to_string(scale);
   double value = 0.0;
-  const auto result =
-      std::from_chars(number.data(), number.data() + number.size(), value,
-                      std::chars_format::scientific);
-  if (result.ec == std::errc::result_out_of_range) {
-    // The value has digits.size() + scale digits before the point: beyond
-    // the range above, below it towards zero.
-    value = static_cast<long>(digits.size()) + scale > 0 ? HUGE_VAL : 0.0;
+  constexpr long exact_powers = 22;  // 10^22 is the largest power of ten a double holds exactly
+  if (count <= 15 && scale >= -exact_powers && scale <= exact_powers) {
+    // Fewer than 2^53 and a power of ten, both exact: one division or
+    // multiplication rounds the quotient or product to the nearest double.
+    constexpr std::array<double, exact_powers + 1> powers = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto mantissa = static_cast<double>(leading);
+    value = scale < 0 ? mantissa / powers[static_cast<std::size_t>(-scale)]
+                      : mantissa * powers[static_cast<std::size_t>(scale)];
+  } else {
+    // Read by the standard library so that the result is the double nearest
+    // to the decimal.
+    std::string number = count <= 19 ? std::to_string(leading) : digits;
+    number.push_back('e');
+    number += std::to_string(scale);
+    const auto result =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::scientific);
+    if (result.ec == std::errc::result_out_of_range) {
+      // The value has count + scale digits before the point: beyond the
+      // range above, below it towards zero.
+      value = count + scale > 0 ? HUGE_VAL : 0.0;
+    }
   }
   if (value == 0.0) return 0.0;
   return negative ? -value : value;
@@ -450,17 +504,21 @@ std::string number_text(float value) {
 
 std::string number_picture(double value, std::string_view picture) {
   std::string out;
-  append_picture_text(out, value, picture, true);
+  append_picture_text(out, value, NumberPicture(picture), true);
   return out;
 }
 
-void append_number_picture(std::string& out, double value, std::string_view picture) {
+void append_number_picture(std::string& out, double value, const NumberPicture& picture) {
   append_picture_text(out, value, picture, true);
+}
+
+void append_number_picture(std::string& out, double value, std::string_view picture) {
+  append_picture_text(out, value, NumberPicture(picture), true);
 }
 
 std::string number_picture_exact(double value, std::string_view picture) {
   std::string out;
-  append_picture_text(out, value, picture, false);
+  append_picture_text(out, value, NumberPicture(picture), false);
   return out;
 }
 

@@ -87,7 +87,21 @@ std::string number_text(float value);
 // every value: the two give the same text.
 std::string number_picture(double value, std::string_view picture);
 std::string number_picture_exact(double value, std::string_view picture);
-// number_picture's text appended to `out`, for a line of many numbers.
+// A picture read once, for a line of many numbers: where it puts a number's
+// parts.
+struct NumberPicture {
+  constexpr explicit NumberPicture(std::string_view picture)
+      : has_point(picture.find('.') != std::string_view::npos),
+        integer_positions(static_cast<int>(has_point ? picture.find('.') : picture.size())),
+        decimals(has_point ? static_cast<int>(picture.size()) - integer_positions - 1 : 0),
+        width(static_cast<int>(picture.size())) {}
+  bool has_point;
+  int integer_positions;  // the "#" before the point
+  int decimals;           // the "#" after it
+  int width;
+};
+// number_picture's text appended to `out`.
+void append_number_picture(std::string& out, double value, const NumberPicture& picture);
 void append_number_picture(std::string& out, double value, std::string_view picture);
 
 // A number written without a picture in files: a sign position (blank or

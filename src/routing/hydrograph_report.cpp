@@ -29,12 +29,13 @@ PagedReportLayout hydrograph_layout(const ProjectInputs& in) {
 }  // namespace
 
 void write_hydrograph_table_line(std::string& line, const RoutingRecord& r) {
+  static constexpr NumberPicture time("########"), flow("########.##"), volume("##########.##");
   line.clear();
-  append_number_picture(line, r.time, "########");
-  append_number_picture(line, r.inflow, "########.##");
-  append_number_picture(line, r.stage, "########.##");
-  append_number_picture(line, r.outflow, "########.##");
-  append_number_picture(line, r.volume, "##########.##");
+  append_number_picture(line, r.time, time);
+  append_number_picture(line, r.inflow, flow);
+  append_number_picture(line, r.stage, flow);
+  append_number_picture(line, r.outflow, flow);
+  append_number_picture(line, r.volume, volume);
 }
 
 std::string hydrograph_table_line(const RoutingRecord& record) {

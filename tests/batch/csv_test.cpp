@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovril {
@@ -126,6 +128,52 @@ TEST(ShortestNumber, EveryFiniteFloatOfASampleReadsBackAndNoShorterDecimalWould)
   }
 }
 
+// The standard library's shortest form (std::to_chars without a format) is
+// the text this program has always written; it is compared over every
+// single of [1, 2) and of the million bit patterns on either side of each
+// end of the whole-number path, both signs, and over every 1021st bit
+// pattern (every exponent: zeros, subnormals, inf, NaN).
+TEST(ShortestNumber, IsTheStandardLibrarysShortestText) {
+#ifdef KOVRIL_SANITIZED_TESTS
+  constexpr std::uint32_t step = 4093;  // the sanitizers slow every call some tenfold
+#else
+  constexpr std::uint32_t step = 1;
+#endif
+  struct Range {
+    std::uint32_t first, last, step;
+  };
+  constexpr std::uint32_t around = 1u << 20;
+  const Range ranges[] = {
+      {bits_of(0x1p-30f) - around, bits_of(0x1p-30f) + around, step},
+      {bits_of(0x1p23f) - around, bits_of(0x1p23f) + around, step},
+      {bits_of(1.0f), bits_of(2.0f), step},
+      {0, 0x7fffffff, 1021},
+  };
+  // And every power of two with its neighbours, where the singles that read
+  // back reach half as far below as above.
+  std::vector<Range> powers_of_two;
+  for (std::uint32_t exponent = 1; exponent < 255; ++exponent)
+    powers_of_two.push_back({(exponent << 23) - 2, (exponent << 23) + 2, 1});
+  int failures = 0;
+  std::vector<Range> all(std::begin(ranges), std::end(ranges));
+  all.insert(all.end(), powers_of_two.begin(), powers_of_two.end());
+  for (const Range& range : all) {
+    for (std::uint64_t b = range.first; b <= range.last && failures < 10; b += range.step) {
+      for (const std::uint32_t sign : {0u, 0x80000000u}) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(b) | sign);
+        char expected[64];
+        const char* const end = std::isnan(value) ? std::copy_n("nan", 3, expected)
+                                                  : std::to_chars(expected, expected + sizeof expected, value).ptr;
+        const std::string text = shortest_number(value);
+        if (text == std::string_view(expected, static_cast<std::size_t>(end - expected))) continue;
+        ADD_FAILURE() << "bits 0x" << std::hex << bits_of(value) << std::dec << ": '" << text << "', to_chars '"
+                      << std::string_view(expected, static_cast<std::size_t>(end - expected)) << "'";
+        ++failures;
+      }
+    }
+  }
+}
+
 TEST(ShortestNumber, SpecialValues) {
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
@@ -217,6 +265,19 @@ TEST(CsvTable, TextThatWouldBeAFormulaGetsALeadingQuoteAndNumbersStayAsTheyAre) 
   }
   CsvTable header({"@SUM(1+1) (cfs)", "stage (ft)"});
   EXPECT_EQ(header.text(), "'@SUM(1+1) (cfs),stage (ft)\r\n");
+}
+
+TEST(CsvTable, ANumberRowIsTheRowOfTheNumbersShortestTexts) {
+  const std::vector<float> values = {-1.5f, 0.0f, -0.0f, 1e10f, 123456.7f, -1e-5f, 3.94f};
+  CsvTable numbers(std::vector<std::string>(values.size(), "h"));
+  CsvTable texts(std::vector<std::string>(values.size(), "h"));
+  numbers.add_number_row({-1.5f, 0.0f, -0.0f, 1e10f, 123456.7f, -1e-5f, 3.94f});
+  std::vector<std::string> fields;
+  for (const float value : values) fields.push_back(shortest_number(value));
+  texts.add_row(fields);
+  EXPECT_EQ(numbers.text(), texts.text());
+  EXPECT_EQ(numbers.text(), "h,h,h,h,h,h,h\r\n-1.5,0,-0,1e+10,123456.7,-1e-05,3.94\r\n");
+  EXPECT_THROW(numbers.add_number_row({1.0f}), std::logic_error);
 }
 
 TEST(CsvTable, RefusesRowsOfAnotherWidthAndAnEmptyHeader) {

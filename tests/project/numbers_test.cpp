@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +120,39 @@ TEST(TextValue, ZeroHasNoSign) {
   EXPECT_FALSE(std::signbit(text_value("-0")));
   EXPECT_FALSE(std::signbit(text_value("-0.0E5")));
   EXPECT_FALSE(std::signbit(text_value("-1E-400")));
+}
+
+// The value of a decimal text is the double nearest to it, as glibc's
+// strtod reads the same decimal: generated texts of 1 to 24 digits, a point
+// anywhere, exponents on either side of the exactly held powers of ten
+// (10^22), and decimals next to halfway between two doubles.
+TEST(TextValue, IsTheNearestDoubleToTheDecimal) {
+  std::mt19937_64 random(20261221);
+  std::vector<std::string> texts = {"9007199254740993", "900719925474099.3", "1E22", "1E23", "123456789012345E-22",
+                                    "123456789012345E-23", "999999999999999E22", "0.1", "2.2250738585072011E-308",
+                                    "4.9406564584124654E-324", "1.7976931348623157E308", "1.0000000000000002220446"};
+  for (int i = 0; i < 200'000; ++i) {
+    std::string digits;
+    const auto count = 1 + random() % 24;
+    for (std::uint64_t k = 0; k < count; ++k) digits.push_back(static_cast<char>('0' + random() % 10));
+    std::string text = random() % 2 ? "-" : "";
+    const auto point = random() % (count + 2);
+    text += point <= count ? digits.substr(0, point) + "." + digits.substr(point) : digits;
+    if (random() % 3 != 0) text += std::string(random() % 2 ? "E" : "D") + std::to_string(static_cast<int>(random() % 61) - 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string c_form = text;
+    const std::size_t letter = c_form.find('D');
+    if (letter != std::string::npos) c_form[letter] = 'E';
+    const double expected = std::strtod(c_form.c_str(), nullptr);
+    const double read = text_value(text);
+    // -0 reads as 0: compare the values, and the bits of all else.
+    if (expected == 0 ? read != 0 : std::bit_cast<std::uint64_t>(read) != std::bit_cast<std::uint64_t>(expected)) {
+      ADD_FAILURE() << "\"" << text << "\": " << read << ", strtod " << expected;
+      break;
+    }
+  }
 }
 
 TEST(TextValue, StopsAtEmbeddedNul) {
