@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -71,49 +72,106 @@ constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
 // back lie between the midpoints to the neighbours, (4m - 2) and (4m + 2) x
 // 2^-shift, the lower one (4m - 1) at a power of two, whose neighbour below
 // is half as far; a decimal exactly on a midpoint reads as the even
-// mantissa. Every single has a decimal of 9 significant digits that reads
-// back, so q stays below 19 for the singles this takes (2^-30 and above),
-// and upper x 10^q below 2^26 x 2^60.
+// mantissa. upper x 10^q stays below 2^26 x 2^60 for the shifts taken (up
+// to 55).
 struct Shortest {
-  std::uint64_t digits;  // N
+  std::uint32_t digits;  // N, at most 9 digits
   int decimals;          // q
 };
+
+// The least q with 3 x 10^q >= 2^(shift + 1): there the interval, at least
+// 3 x 2^-shift wide, spans two units of 10^-q, so some N lies inside it.
+constexpr int max_shift = 55;
+constexpr std::array<int, max_shift + 1> wide_enough = [] {
+  std::array<int, max_shift + 1> q{};
+  for (int shift = 0; shift <= max_shift; ++shift) {
+    std::uint64_t three_powers = 3;
+    while (three_powers < (std::uint64_t{1} << (shift + 1))) {
+      three_powers *= 10;
+      ++q[static_cast<std::size_t>(shift)];
+    }
+  }
+  return q;
+}();
+
+// Int: a whole number type that holds upper x 10^q for the q tried.
+template <typename Int>
 Shortest shortest_decimal(std::uint32_t mantissa, int shift) {
   const std::uint64_t value4 = std::uint64_t{mantissa} * 4;
   const std::uint64_t upper = value4 + 2;
   const std::uint64_t lower = mantissa == (1u << 23) ? value4 - 1 : value4 - 2;
   const bool inclusive = mantissa % 2 == 0;
-  const Wide unit_mask = (Wide{1} << shift) - 1;
-  for (int q = 0;; ++q) {
+  const Int unit_mask = (Int{1} << shift) - 1;
+  // Whether some N x 10^-q lies in the interval. Once one does, 10N does
+  // at q + 1: the fewest decimals are found by going down from a q that has
+  // one until the next has none.
+  const auto some_at = [&](int q) {
     const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(q)];
-    const Wide low = Wide{lower} * scale, high = Wide{upper} * scale;
-    // The least N with N x 2^shift >= low (> when the ends do not read back)
-    // and the largest with N x 2^shift <= high (<).
-    Wide first = (low >> shift) + ((low & unit_mask) != 0 ? 1 : 0);
-    Wide last = high >> shift;
-    if (!inclusive) {
-      if ((low & unit_mask) == 0) ++first;
-      if ((high & unit_mask) == 0) --last;
-    }
-    if (first > last) continue;
-    const Wide exact = Wide{value4} * scale;
-    const Wide half = Wide{1} << (shift - 1);
-    Wide nearest = exact >> shift;
-    const Wide rest = exact & unit_mask;
-    if (rest > half || (rest == half && (nearest & 1) != 0)) ++nearest;
-    if (nearest < first) nearest = first;
-    if (nearest > last) nearest = last;
-    return {static_cast<std::uint64_t>(nearest), q};
+    const Int low = Int{lower} * scale, high = Int{upper} * scale;
+    // The least N with N x 2^shift >= low (> when the ends do not read
+    // back) against the largest with N x 2^shift <= high (<).
+    const bool low_whole = (low & unit_mask) == 0, high_whole = (high & unit_mask) == 0;
+    const Int first = (low >> shift) + (low_whole && inclusive ? 0 : 1);
+    const Int last = (high >> shift) - (high_whole && !inclusive ? 1 : 0);
+    return first <= last;
+  };
+  int q = wide_enough[static_cast<std::size_t>(shift)];
+  while (q > 0 && some_at(q - 1)) --q;
+
+  const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(q)];
+  const Int exact = Int{value4} * scale;
+  const Int half = Int{1} << (shift - 1);
+  Int nearest = exact >> shift;
+  const Int rest = exact & unit_mask;
+  if (rest > half || (rest == half && (nearest & 1) != 0)) ++nearest;
+  // The nearest N may lie just outside where the interval is cut short:
+  // then the nearest inside is its end.
+  const Int low = Int{lower} * scale, high = Int{upper} * scale;
+  const Int first = (low >> shift) + ((low & unit_mask) == 0 && inclusive ? 0 : 1);
+  const Int last = (high >> shift) - ((high & unit_mask) == 0 && !inclusive ? 1 : 0);
+  if (nearest < first) nearest = first;
+  if (nearest > last) nearest = last;
+  return {static_cast<std::uint32_t>(nearest), q};
+}
+
+// The shortest decimal of the single 4m x 2^-shift (shift 3 to 55): in
+// 64 bits where upper x 10^q stays below 2^26 x 10^11, in 128 otherwise.
+Shortest shortest_decimal(std::uint32_t mantissa, int shift) {
+  constexpr int most_decimals_in_64_bits = 11;
+  if (wide_enough[static_cast<std::size_t>(shift)] <= most_decimals_in_64_bits)
+    return shortest_decimal<std::uint64_t>(mantissa, shift);
+  return shortest_decimal<Wide>(mantissa, shift);
+}
+
+// The decimal digits of `n` written to end at `end`, two at a time;
+// returns where they begin.
+char* write_digits_before(char* end, std::uint32_t n) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (n >= 100) {
+    const std::uint32_t pair = n % 100;
+    n /= 100;
+    end -= 2;
+    std::memcpy(end, pairs + 2 * pair, 2);
   }
+  if (n >= 10) {
+    end -= 2;
+    std::memcpy(end, pairs + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
 }
 
 // The shortest text of `d`: printf's fixed form ("0.0125", "1000") or its
 // exponent form ("1.25e-05", "1e+10"), whichever has fewer characters, the
 // fixed form when they tie.
 char* write_decimal(char* out, bool negative, Shortest d) {
-  char digits[24];
-  char* const digits_end = std::to_chars(digits, digits + sizeof digits, d.digits).ptr;
-  const int count = static_cast<int>(digits_end - digits);
+  char buffer[10];
+  const char* const digits = write_digits_before(buffer + sizeof buffer, d.digits);
+  const int count = static_cast<int>(buffer + sizeof buffer - digits);
   const int exponent = count - 1 - d.decimals;  // of the first digit
   int significant = count;
   while (significant > 1 && digits[significant - 1] == '0') --significant;
