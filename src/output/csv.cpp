@@ -6,11 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "project/decimal_digits.h"
 
 namespace kovril {
 
@@ -141,28 +142,6 @@ Shortest shortest_decimal(std::uint32_t mantissa, int shift) {
   if (wide_enough[static_cast<std::size_t>(shift)] <= most_decimals_in_64_bits)
     return shortest_decimal<std::uint64_t>(mantissa, shift);
   return shortest_decimal<Wide>(mantissa, shift);
-}
-
-// The decimal digits of `n` written to end at `end`, two at a time;
-// returns where they begin.
-char* write_digits_before(char* end, std::uint32_t n) {
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  while (n >= 100) {
-    const std::uint32_t pair = n % 100;
-    n /= 100;
-    end -= 2;
-    std::memcpy(end, pairs + 2 * pair, 2);
-  }
-  if (n >= 10) {
-    end -= 2;
-    std::memcpy(end, pairs + 2 * n, 2);
-  } else {
-    *--end = static_cast<char>('0' + n);
-  }
-  return end;
 }
 
 // The shortest text of `d`: printf's fixed form ("0.0125", "1000") or its

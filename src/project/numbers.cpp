@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/run_time_error.h"
+#include "project/decimal_digits.h"
 
 namespace kovril {
 
@@ -160,6 +161,15 @@ Wide rounded_units(double magnitude, int decimals) {
   // Subnormals have no hidden bit and the exponent of the smallest normal.
   const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int shift = 1075 - (biased_exponent == 0 ? 1 : biased_exponent);  // >= 0 below 2^53
+  if (decimals <= 3) {
+    // m x 10^decimals below 2^63: the same in 64 bits, a shift of 64 or
+    // more leaving less than half a unit.
+    const std::uint64_t scaled = mantissa * powers_of_ten[static_cast<std::size_t>(decimals)];
+    if (shift == 0) return scaled;
+    if (shift >= 64) return 0;
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return (scaled >> shift) + ((scaled & ((half << 1) - 1)) >= half ? 1 : 0);
+  }
   const Wide scaled = Wide{mantissa} * powers_of_ten[static_cast<std::size_t>(decimals)];
   if (shift == 0) return scaled;
   if (shift > 80) return 0;  // less than half a unit
@@ -215,6 +225,20 @@ std::string non_finite_text(double value) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// Reads the characters of a text without a blank.
+class PlainText {
+ public:
+  explicit PlainText(std::string_view text) : text_(text) {}
+
+  // The next character; '\0' at the end.
+  char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+  void take() { ++at_; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
 // Reads the characters of a text with the blanks left out.
 class BlankSkipper {
  public:
@@ -245,7 +269,8 @@ int digit_value(char c, int base) {
 }
 
 // The digits of a whole number in `base` (8 or 16), after the "&H" or "&O".
-double whole_number(BlankSkipper& in, int base) {
+template <typename Text>
+double whole_number(Text& in, int base) {
   double value = 0.0;
   for (int d = digit_value(in.peek(), base); d >= 0; d = digit_value(in.peek(), base)) {
     value = value * base + d;
@@ -290,10 +315,9 @@ bool append_fixed(std::string& out, const Digits& d, bool negative, const Number
 bool append_fixed_units(std::string& out, std::uint64_t units, bool negative, const NumberPicture& p) {
   // The digits, at least the decimals' count of them (leading zeros).
   // (Zero has no digits: its integer part is written as a leading zero.)
-  std::array<char, 24> digits{};
+  std::array<char, 28> digits;
   char* const end = digits.data() + digits.size();
-  char* first = end;
-  for (; units != 0; units /= 10) *--first = static_cast<char>('0' + units % 10);
+  char* first = units == 0 ? end : write_digits_before(end, units);
   const int count = static_cast<int>(end - first);
   const int integer_digits = count > p.decimals ? count - p.decimals : 0;
   while (end - first < p.decimals) *--first = '0';
@@ -369,10 +393,9 @@ void append_picture_text(std::string& out, double value, const NumberPicture& p,
   append_exponent(out, d.point - mantissa_integers);
 }
 
-}  // namespace
-
-double text_value(std::string_view text) {
-  BlankSkipper in(text);
+// text_value of the characters `in` gives.
+template <typename Text>
+double value_of(Text& in) {
 
   if (in.peek() == '&') {
     in.take();
@@ -442,7 +465,7 @@ double text_value(std::string_view text) {
   if (count <= 15 && scale >= -exact_powers && scale <= exact_powers) {
     // Fewer than 2^53 and a power of ten, both exact: one division or
     // multiplication rounds the quotient or product to the nearest double.
-    constexpr std::array<double, exact_powers + 1> powers = {
+    static constexpr std::array<double, exact_powers + 1> powers = {
         1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const auto mantissa = static_cast<double>(leading);
@@ -464,6 +487,18 @@ double text_value(std::string_view text) {
   }
   if (value == 0.0) return 0.0;
   return negative ? -value : value;
+}
+
+}  // namespace
+
+double text_value(std::string_view text) {
+  // Most texts have no blank: read without looking for them.
+  if (std::none_of(text.begin(), text.end(), is_blank)) {
+    PlainText in(text);
+    return value_of(in);
+  }
+  BlankSkipper in(text);
+  return value_of(in);
 }
 
 std::string number_text(float value) {
