@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -147,10 +148,15 @@ Shortest shortest_decimal(std::uint32_t mantissa, int shift) {
 // The shortest text of `d`: printf's fixed form ("0.0125", "1000") or its
 // exponent form ("1.25e-05", "1e+10"), whichever has fewer characters, the
 // fixed form when they tie.
+//
+// The fixed form is written in pieces of a constant 16 bytes (no call for
+// each): a single of the whole-number path has at most 7 integer digits
+// (below 2^23) and at most 3 zeros after "0." (with a 4th the exponent form
+// is as short), so the pieces end within max_number_text of `out`.
 char* write_decimal(char* out, bool negative, Shortest d) {
-  char buffer[10];
-  const char* const digits = write_digits_before(buffer + sizeof buffer, d.digits);
-  const int count = static_cast<int>(buffer + sizeof buffer - digits);
+  char buffer[32] = {};  // the digits end at 16; the pieces read on past them
+  const char* const digits = write_digits_before(buffer + 16, d.digits);
+  const int count = static_cast<int>(buffer + 16 - digits);
   const int exponent = count - 1 - d.decimals;  // of the first digit
   int significant = count;
   while (significant > 1 && digits[significant - 1] == '0') --significant;
@@ -166,16 +172,20 @@ char* write_decimal(char* out, bool negative, Shortest d) {
   if (negative) *out++ = '-';
   if (fixed <= scientific) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) *out++ = i < significant ? digits[i] : '0';
+      // The integer digits are all digits of N: with no decimals N keeps
+      // its trailing zeros, with some it has none (one fewer would do).
+      std::memcpy(out, digits, 16);
+      out += exponent + 1;
       if (significant > exponent + 1) {
         *out++ = '.';
-        for (int i = exponent + 1; i < significant; ++i) *out++ = digits[i];
+        std::memcpy(out, digits + exponent + 1, 16);
+        out += significant - (exponent + 1);
       }
     } else {
-      *out++ = '0';
-      *out++ = '.';
-      for (int i = 1; i < -exponent; ++i) *out++ = '0';
-      for (int i = 0; i < significant; ++i) *out++ = digits[i];
+      std::memcpy(out, "0.000", 5);
+      out += 2 + (-exponent - 1);
+      std::memcpy(out, digits, 16);
+      out += significant;
     }
     return out;
   }

@@ -17,7 +17,8 @@ namespace kovril {
 // quantities are never either.
 std::string shortest_number(float value);
 // The same text written at `out`, which has room for max_number_text
-// characters; returns its end.
+// characters (the bytes past the text's end may be overwritten too);
+// returns its end.
 inline constexpr std::size_t max_number_text = 32;
 char* write_shortest_number(char* out, float value);
 

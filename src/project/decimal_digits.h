@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace kovril {
 
 // The digits of `n` ("0" for 0) written to end just before `end`; returns
-// where they begin. Room for 20 digits covers every n.
-inline char* write_digits_before(char* end, std::uint64_t n) {
+// where they begin. Room for 20 digits covers every n. (Unsigned: 32 bits
+// divide faster where the number fits them.)
+template <typename Unsigned>
+char* write_digits_before(char* end, Unsigned n) {
+  static_assert(std::is_unsigned_v<Unsigned>);
   static constexpr char pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"

@@ -153,7 +153,7 @@ struct ShortDecimal {
 // 10^decimals is the whole number m x 10^decimals (below 2^80) shifted
 // right, and the bits shifted out decide the rounding.
 Wide rounded_units(double magnitude, int decimals) {
-  constexpr std::array<std::uint64_t, fast_max_decimals + 1> powers_of_ten = {
+  static constexpr std::array<std::uint64_t, fast_max_decimals + 1> powers_of_ten = {
       1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const auto biased_exponent = static_cast<int>(bits >> 52);
@@ -309,18 +309,26 @@ bool append_fixed(std::string& out, const Digits& d, bool negative, const Number
   return true;
 }
 
+// The widest picture the fixed form of `units` is written for in one
+// piece: the field, at most 5 positions wider, in a buffer of 64.
+constexpr int unit_picture_width = 58;
+
 // The fixed form of `units` of the picture's last decimal place (a whole
-// number below 2^64), as append_fixed writes it, its digits written from the
-// last one up: false, with nothing appended, for the exponent form.
+// number below 2^64), as append_fixed writes it: its digits written from the
+// last one up, the field made in a buffer and appended at once. False, with
+// nothing appended, for the exponent form.
 bool append_fixed_units(std::string& out, std::uint64_t units, bool negative, const NumberPicture& p) {
-  // The digits, at least the decimals' count of them (leading zeros).
+  // The digits, at least the decimals' count of them (leading zeros), end
+  // at `end`, with room after them for the copies of a fixed 24 bytes below
+  // (whole pieces of constant size, which need no call).
   // (Zero has no digits: its integer part is written as a leading zero.)
-  std::array<char, 28> digits;
-  char* const end = digits.data() + digits.size();
-  char* first = units == 0 ? end : write_digits_before(end, units);
+  std::array<char, 56> digits{};
+  char* const end = digits.data() + 28;
+  const char* first = units == 0 ? end : write_digits_before(end, units);
   const int count = static_cast<int>(end - first);
   const int integer_digits = count > p.decimals ? count - p.decimals : 0;
-  while (end - first < p.decimals) *--first = '0';
+  for (char* zeros = end - count; end - zeros < p.decimals;) *--zeros = '0';
+  first = end - std::max(count, p.decimals);
 
   const int sign_width = negative ? 1 : 0;
   const bool leading_zero = integer_digits == 0 && p.integer_positions > sign_width;
@@ -328,22 +336,25 @@ bool append_fixed_units(std::string& out, std::uint64_t units, bool negative, co
                      (p.has_point ? 1 : 0) + p.decimals;
   const int excess = needed - p.width;
   if (excess > 4) return false;
-  const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(excess > 0 ? needed + 1 : p.width));
-  char* at = out.data() + start;
+  // At most 63 characters, and the copies' 24 bytes past them.
+  std::array<char, 64 + 24> field;
+  std::memset(field.data(), ' ', 64);
+  char* at = field.data() + (excess < 0 ? -excess : 0);
   if (excess > 0) *at++ = '%';
-  for (int i = excess; i < 0; ++i) *at++ = ' ';
   if (negative) *at++ = '-';
   if (integer_digits > 0) {
-    at = std::copy_n(first, integer_digits, at);
+    std::memcpy(at, first, 24);  // integer_digits is at most 20
+    at += integer_digits;
     first += integer_digits;
   } else if (leading_zero) {
     *at++ = '0';
   }
   if (p.has_point) {
     *at++ = '.';
-    std::copy_n(first, p.decimals, at);
+    std::memcpy(at, first, 8);  // the fast rounding's at most 8 decimals
+    at += p.decimals;
   }
+  out.append(field.data(), at);
   return true;
 }
 
@@ -360,7 +371,7 @@ void append_picture_text(std::string& out, double value, const NumberPicture& p,
   const double magnitude = std::fabs(value);
   if (fast && p.decimals <= fast_max_decimals && magnitude < fast_max_magnitude) {
     const Wide units = rounded_units(magnitude, p.decimals);
-    if (units >> 64 == 0) {
+    if (units >> 64 == 0 && p.width <= unit_picture_width) {
       if (append_fixed_units(out, static_cast<std::uint64_t>(units), negative, p)) return;
     } else if (append_fixed(out, short_decimal(units, p.decimals), negative, p)) {
       return;
