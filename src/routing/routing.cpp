@@ -37,6 +37,9 @@ class WholeMinuteClock {
       return enter(t);
     return t < whole_until_;
   }
+  // Whether `t` lies in the minute already entered, past its whole-minute
+  // steps: there the test above is false and changes nothing.
+  bool past_whole_minute(float t) const { return !(t < whole_until_) && t < next_minute_; }
 
  private:
   bool enter(float t) {
@@ -228,12 +231,42 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
   WholeMinuteClock whole_minute;
   double drawn_down_below = 0;  // cu ft, 1 % of the peak volume so far
 
+  // A step taken: the totals and the clock and state it leaves.
+  const auto take = [&](const RouteStep& step) {
+    const float t = step.t;
+    const float stage = step.balance.stage;
+    volume = step.balance.volume;
+    if (totals.steps++ == 0) totals.stage = StepPeak{stage, t};
+    totals.inflow_volume += step.balance.inflow_volume;
+    totals.outflow_volume += step.balance.outflow_volume;
+    totals.outflow.take(step.balance.outflow, t);
+    totals.stage.take(stage, t);
+    if (totals.volume.take(volume, t)) drawn_down_below = 0.01 * totals.volume.value;
+    if (!(volume < drawn_down_below)) totals.drawn_down = false;
+    else if (!totals.drawn_down) totals.drawn_down = true, totals.drawn_down_time = t;
+    previous_clock = t;
+    previous_inflow = step.inflow;
+  };
+
   try {
-    float t = previous_clock;
-    while (t < h.end_time) {
-      Unchecked unchecked;
-      RouteStep step = route_step(unchecked, h, previous_clock, previous_inflow, volume, cursors);
-      if (!unchecked.all_finite()) [[unlikely]] {
+    while (previous_clock < h.end_time) {
+      // The steps between whole-minute steps go round here, unchecked and
+      // with no call among them, so that their values stay in registers;
+      // a step to redo checked, or one that may be recorded, leaves it.
+      enum class Leaves { none, to_redo, to_record } leaves = Leaves::none;
+      RouteStep step;
+      do {
+        Unchecked unchecked;
+        step = route_step(unchecked, h, previous_clock, previous_inflow, volume, cursors);
+        if (!unchecked.all_finite()) [[unlikely]]
+          leaves = Leaves::to_redo;
+        else if (!whole_minute.past_whole_minute(step.t)) [[unlikely]]
+          leaves = Leaves::to_record;
+        else
+          take(step);
+      } while (leaves == Leaves::none && previous_clock < h.end_time);
+      if (leaves == Leaves::none) break;  // the last step taken
+      if (leaves == Leaves::to_redo) {
         // Field by field, so that the step's values stay apart in registers.
         const RouteStep checked = checked_route_step(h, previous_clock, previous_inflow, volume, cursors);
         step.t = checked.t;
@@ -244,22 +277,11 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
         step.balance.outflow_volume = checked.balance.outflow_volume;
         step.balance.volume = checked.balance.volume;
       }
-      t = step.t;
+      take(step);
+      const float t = step.t;
       const float inflow = step.inflow;
       const float stage = step.balance.stage;
       const float outflow = step.balance.outflow;
-      volume = step.balance.volume;
-
-      if (totals.steps++ == 0) totals.stage = StepPeak{stage, t};
-      totals.inflow_volume += step.balance.inflow_volume;
-      totals.outflow_volume += step.balance.outflow_volume;
-      totals.outflow.take(outflow, t);
-      totals.stage.take(stage, t);
-      if (totals.volume.take(volume, t)) drawn_down_below = 0.01 * totals.volume.value;
-      if (!(volume < drawn_down_below)) totals.drawn_down = false;
-      else if (!totals.drawn_down) totals.drawn_down = true, totals.drawn_down_time = t;
-      previous_clock = t;
-      previous_inflow = inflow;
 
       if (whole_minute(t)) {
         minute_counter = single(double(minute_counter) + 1);
