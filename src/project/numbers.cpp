@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <string>
 #include <system_error>
 
@@ -309,15 +310,11 @@ bool append_fixed(std::string& out, const Digits& d, bool negative, const Number
   return true;
 }
 
-// The widest picture the fixed form of `units` is written for in one
-// piece: the field, at most 5 positions wider, in a buffer of 64.
-constexpr int unit_picture_width = 58;
-
 // The fixed form of `units` of the picture's last decimal place (a whole
-// number below 2^64), as append_fixed writes it: its digits written from the
-// last one up, the field made in a buffer and appended at once. False, with
-// nothing appended, for the exponent form.
-bool append_fixed_units(std::string& out, std::uint64_t units, bool negative, const NumberPicture& p) {
+// number below 2^64), as append_fixed writes it, its digits written from the
+// last one up, at `out` (room: picture_room): its end, or null for the
+// exponent form.
+char* write_fixed_units(char* out, std::uint64_t units, bool negative, const NumberPicture& p) {
   // The digits, at least the decimals' count of them (leading zeros), end
   // at `end`, with room after them for the copies of a fixed 24 bytes below
   // (whole pieces of constant size, which need no call).
@@ -335,12 +332,11 @@ bool append_fixed_units(std::string& out, std::uint64_t units, bool negative, co
   const int needed = sign_width + (integer_digits > 0 ? integer_digits : (leading_zero ? 1 : 0)) +
                      (p.has_point ? 1 : 0) + p.decimals;
   const int excess = needed - p.width;
-  if (excess > 4) return false;
-  // At most 63 characters, and the copies' 24 bytes past them.
-  std::array<char, 64 + 24> field;
-  std::memset(field.data(), ' ', 64);
-  char* at = field.data() + (excess < 0 ? -excess : 0);
+  if (excess > 4) return nullptr;
+  // At most width + 5 characters, and the copies' 24 bytes past them.
+  char* at = out;
   if (excess > 0) *at++ = '%';
+  for (int i = excess; i < 0; ++i) *at++ = ' ';
   if (negative) *at++ = '-';
   if (integer_digits > 0) {
     std::memcpy(at, first, 24);  // integer_digits is at most 20
@@ -354,9 +350,23 @@ bool append_fixed_units(std::string& out, std::uint64_t units, bool negative, co
     std::memcpy(at, first, 8);  // the fast rounding's at most 8 decimals
     at += p.decimals;
   }
-  out.append(field.data(), at);
-  return true;
+  return at;
 }
+
+// number_picture's text at `out` (room: picture_room) by the fast rounding
+// to units below 2^64 in fixed form: its end, or null when the value needs
+// another way.
+char* write_fast_picture(char* out, double value, const NumberPicture& p) {
+  const double magnitude = std::fabs(value);
+  if (!(p.decimals <= fast_max_decimals && magnitude < fast_max_magnitude)) return nullptr;  // NaN too
+  const Wide units = rounded_units(magnitude, p.decimals);
+  if (units >> 64 != 0) return nullptr;
+  return write_fixed_units(out, static_cast<std::uint64_t>(units), value < 0, p);
+}
+
+// The widest picture whose fast text append_picture_text makes in a
+// buffer of its own.
+constexpr std::size_t buffered_picture_width = 64;
 
 // number_picture appended to `out`, with the fast rounding where `fast`
 // allows it and the value qualifies.
@@ -367,15 +377,17 @@ void append_picture_text(std::string& out, double value, const NumberPicture& p,
     return;
   }
 
+  if (fast && static_cast<std::size_t>(p.width) <= buffered_picture_width) {
+    std::array<char, buffered_picture_width + picture_room_beyond_width> field;
+    if (char* end = write_fast_picture(field.data(), value, p)) {
+      out.append(field.data(), end);
+      return;
+    }
+  }
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
   if (fast && p.decimals <= fast_max_decimals && magnitude < fast_max_magnitude) {
-    const Wide units = rounded_units(magnitude, p.decimals);
-    if (units >> 64 == 0 && p.width <= unit_picture_width) {
-      if (append_fixed_units(out, static_cast<std::uint64_t>(units), negative, p)) return;
-    } else if (append_fixed(out, short_decimal(units, p.decimals), negative, p)) {
-      return;
-    }
+    if (append_fixed(out, short_decimal(rounded_units(magnitude, p.decimals), p.decimals), negative, p)) return;
   } else {
     Decimal d;
     // Below 2^(-4 decimals - 5) < 0.05 x 10^-decimals the digit after the
@@ -556,6 +568,13 @@ std::string number_picture(double value, std::string_view picture) {
 
 void append_number_picture(std::string& out, double value, const NumberPicture& picture) {
   append_picture_text(out, value, picture, true);
+}
+
+char* write_number_picture(char* out, double value, const NumberPicture& picture) {
+  if (char* end = write_fast_picture(out, value, picture)) return end;
+  std::string text;
+  append_picture_text(text, value, picture, true);
+  return std::copy(text.begin(), text.end(), out);
 }
 
 void append_number_picture(std::string& out, double value, std::string_view picture) {

@@ -12,6 +12,7 @@
 // zero: 0.125 to two decimals is 0.13, -0.125 is -0.13.
 
 #include <cfloat>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,16 @@ struct NumberPicture {
 };
 // number_picture's text appended to `out`.
 void append_number_picture(std::string& out, double value, const NumberPicture& picture);
+// The room number_picture's text takes at `out` below: the field, the "%"
+// and 4 positions more of a value too wide (or the exponent form's 7), and
+// the bytes past them that the fast way writes in whole pieces.
+inline constexpr std::size_t picture_room_beyond_width = 40;
+constexpr std::size_t picture_room(const NumberPicture& picture) {
+  return static_cast<std::size_t>(picture.width) + picture_room_beyond_width;
+}
+// The same text written at `out`, which has picture_room(picture) bytes of
+// room (those past the text may be overwritten); returns its end.
+char* write_number_picture(char* out, double value, const NumberPicture& picture);
 void append_number_picture(std::string& out, double value, std::string_view picture);
 
 // A number written without a picture in files: a sign position (blank or

@@ -1,5 +1,7 @@
 #include "routing/hydrograph_report.h"
 
+#include <array>
+
 #include "project/numbers.h"
 
 namespace kovril {
@@ -30,12 +32,14 @@ PagedReportLayout hydrograph_layout(const ProjectInputs& in) {
 
 void write_hydrograph_table_line(std::string& line, const RoutingRecord& r) {
   static constexpr NumberPicture time("########"), flow("########.##"), volume("##########.##");
-  line.clear();
-  append_number_picture(line, r.time, time);
-  append_number_picture(line, r.inflow, flow);
-  append_number_picture(line, r.stage, flow);
-  append_number_picture(line, r.outflow, flow);
-  append_number_picture(line, r.volume, volume);
+  // The five fields made in one buffer, each with its room, and copied once.
+  std::array<char, picture_room(time) + 3 * picture_room(flow) + picture_room(volume)> text;
+  char* at = write_number_picture(text.data(), r.time, time);
+  at = write_number_picture(at, r.inflow, flow);
+  at = write_number_picture(at, r.stage, flow);
+  at = write_number_picture(at, r.outflow, flow);
+  at = write_number_picture(at, r.volume, volume);
+  line.assign(text.data(), at);
 }
 
 std::string hydrograph_table_line(const RoutingRecord& record) {

@@ -32,7 +32,8 @@ constexpr long pairs = 20'000'000;
 constexpr std::uint64_t fixed_seed = 20240613;
 
 // Every picture shape: 0 to 12 positions before the point, with no point or
-// a point and 0 to 10 decimals (9 and 10 lie outside the fast rounding).
+// a point and 0 to 10 decimals (9 and 10 lie outside the fast rounding), and
+// one wider than the fast way's buffer.
 std::vector<std::string> pictures() {
   std::vector<std::string> all;
   for (int integers = 0; integers <= 12; ++integers) {
@@ -41,6 +42,7 @@ std::vector<std::string> pictures() {
     for (int decimals = 0; decimals <= 10; ++decimals)
       all.push_back(before + "." + std::string(static_cast<std::size_t>(decimals), '#'));
   }
+  all.push_back(std::string(70, '#') + ".##");
   return all;
 }
 
@@ -103,6 +105,14 @@ class Values {
   std::mt19937_64 engine_;
 };
 
+// The text write_number_picture writes into a buffer of the room it asks.
+std::string written(double value, const std::string& picture) {
+  const NumberPicture p(picture);
+  std::vector<char> room(picture_room(p));
+  char* end = write_number_picture(room.data(), value, p);
+  return std::string(room.data(), end);
+}
+
 struct Mismatches {
   long count = 0;
   std::string examples;  // the first ten
@@ -117,11 +127,12 @@ Mismatches compare_pairs(std::uint64_t seed, long count) {
     const std::string& picture = shapes[static_cast<std::size_t>(i) % shapes.size()];
     const std::string fast = number_picture(value, picture);
     const std::string exact = number_picture_exact(value, picture);
-    if (fast == exact) continue;
+    if (fast == exact && written(value, picture) == exact) continue;
     if (++found.count <= 10) {
       char hex[64];
       std::snprintf(hex, sizeof hex, "%a", value);
-      found.examples += std::string(hex) + " through \"" + picture + "\": \"" + fast + "\", exact \"" + exact + "\"\n";
+      found.examples += std::string(hex) + " through \"" + picture + "\": \"" + fast + "\", written \"" +
+                        written(value, picture) + "\", exact \"" + exact + "\"\n";
     }
   }
   return found;
@@ -144,9 +155,10 @@ TEST(NumberPicturePaths, EdgesOfTheFastRange) {
                           static_cast<double>(0.125f), static_cast<double>(1e7f), static_cast<double>(FLT_MAX)};
   for (const std::string& picture : pictures()) {
     for (const double edge : edges) {
-      for (const double value : {edge, -edge, std::nextafter(edge, 0.0), std::nextafter(edge, HUGE_VAL)})
-        EXPECT_EQ(number_picture(value, picture), number_picture_exact(value, picture))
-            << value << " through \"" << picture << "\"";
+      for (const double value : {edge, -edge, std::nextafter(edge, 0.0), std::nextafter(edge, HUGE_VAL)}) {
+        for (const std::string& text : {number_picture(value, picture), written(value, picture)})
+          EXPECT_EQ(text, number_picture_exact(value, picture)) << value << " through \"" << picture << "\"";
+      }
     }
   }
 }
