@@ -104,18 +104,19 @@ Shortest shortest_decimal(std::uint32_t mantissa, int shift) {
   const std::uint64_t lower = mantissa == (1u << 23) ? value4 - 1 : value4 - 2;
   const bool inclusive = mantissa % 2 == 0;
   const Int unit_mask = (Int{1} << shift) - 1;
+  // The least N with N x 2^shift >= low (> when the ends do not read back)
+  // and the largest with N x 2^shift <= high (<), low and high the ends
+  // times 10^q: ceilings and floors by adding before the shift.
+  const Int low_add = inclusive ? unit_mask : unit_mask + 1;
+  const Int high_less = inclusive ? 0 : 1;
+  const auto first_at = [&](std::uint64_t scale) { return (Int{lower} * scale + low_add) >> shift; };
+  const auto last_at = [&](std::uint64_t scale) { return (Int{upper} * scale - high_less) >> shift; };
   // Whether some N x 10^-q lies in the interval. Once one does, 10N does
   // at q + 1: the fewest decimals are found by going down from a q that has
   // one until the next has none.
   const auto some_at = [&](int q) {
     const std::uint64_t scale = powers_of_ten[static_cast<std::size_t>(q)];
-    const Int low = Int{lower} * scale, high = Int{upper} * scale;
-    // The least N with N x 2^shift >= low (> when the ends do not read
-    // back) against the largest with N x 2^shift <= high (<).
-    const bool low_whole = (low & unit_mask) == 0, high_whole = (high & unit_mask) == 0;
-    const Int first = (low >> shift) + (low_whole && inclusive ? 0 : 1);
-    const Int last = (high >> shift) - (high_whole && !inclusive ? 1 : 0);
-    return first <= last;
+    return first_at(scale) <= last_at(scale);
   };
   int q = wide_enough[static_cast<std::size_t>(shift)];
   while (q > 0 && some_at(q - 1)) --q;
@@ -128,9 +129,7 @@ Shortest shortest_decimal(std::uint32_t mantissa, int shift) {
   if (rest > half || (rest == half && (nearest & 1) != 0)) ++nearest;
   // The nearest N may lie just outside where the interval is cut short:
   // then the nearest inside is its end.
-  const Int low = Int{lower} * scale, high = Int{upper} * scale;
-  const Int first = (low >> shift) + ((low & unit_mask) == 0 && inclusive ? 0 : 1);
-  const Int last = (high >> shift) - ((high & unit_mask) == 0 && !inclusive ? 1 : 0);
+  const Int first = first_at(scale), last = last_at(scale);
   if (nearest < first) nearest = first;
   if (nearest > last) nearest = last;
   return {static_cast<std::uint32_t>(nearest), q};

@@ -333,10 +333,13 @@ char* write_fixed_units(char* out, std::uint64_t units, bool negative, const Num
                      (p.has_point ? 1 : 0) + p.decimals;
   const int excess = needed - p.width;
   if (excess > 4) return nullptr;
-  // At most width + 5 characters, and the copies' 24 bytes past them.
+  // At most width + 5 characters, and the copies' 24 bytes past them (or
+  // the blanks' 15).
   char* at = out;
   if (excess > 0) *at++ = '%';
-  for (int i = excess; i < 0; ++i) *at++ = ' ';
+  // The leading blanks 16 at a time (at most 15 past them, within the room).
+  for (int blanks = 0; blanks < -excess; blanks += 16) std::memcpy(at + blanks, "                ", 16);
+  if (excess < 0) at += -excess;
   if (negative) *at++ = '-';
   if (integer_digits > 0) {
     std::memcpy(at, first, 24);  // integer_digits is at most 20
