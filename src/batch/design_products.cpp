@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "output/csv.h"
 #include "design/criterion_texts.h"
@@ -119,9 +120,9 @@ std::string design_csv(const SiteDesign& design) {
 
 std::string routing_csv(const design::Routed& routed) {
   CsvTable table({"time_min", "inflow_cfs", "stage_ft", "outflow_cfs", "storage_cu_ft"});
-  for (const RoutingRecord& r : routed.records)
-    table.add_number_row({r.time, r.inflow, r.stage, r.outflow, r.volume});
-  return table.text();
+  table.reserve_number_rows(routed.records.size());
+  for (const RoutingRecord& r : routed.records) table.add_number_row({r.time, r.inflow, r.stage, r.outflow, r.volume});
+  return std::move(table).text();
 }
 
 std::string design_json(const SiteDescription& site, const SiteDesign& design, const std::vector<std::string>& files) {

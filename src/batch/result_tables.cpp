@@ -1,5 +1,7 @@
 #include "batch/result_tables.h"
 
+#include <utility>
+
 #include "output/csv.h"
 #include "project/numbers.h"
 
@@ -29,10 +31,11 @@ std::string rational_csv(const ProjectRun& run) {
 std::string routing_csv(const ProjectRun& run) {
   CsvTable table({"time (min)", "inflow (cfs)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
   if (run.routing) {
-    for (const RoutingRecord& r : run.routing->results().current())
-      table.add_number_row({r.time, r.inflow, r.stage, r.outflow, r.volume});
+    const auto& records = run.routing->results().current();
+    table.reserve_number_rows(records.size());
+    for (const RoutingRecord& r : records) table.add_number_row({r.time, r.inflow, r.stage, r.outflow, r.volume});
   }
-  return table.text();
+  return std::move(table).text();
 }
 
 }  // namespace kovril
@@ -51,10 +54,11 @@ std::string storms_csv(const ProjectRun& run) {
 
 std::string drain_csv(const ProjectRun& run) {
   CsvTable table({"time (min)", "stage (ft)", "outflow (cfs)", "volume (cu ft)"});
-  if (run.drain)
-    for (const RoutingRecord& r : run.drain->records)
-      table.add_number_row({r.time, r.stage, r.outflow, r.volume});
-  return table.text();
+  if (run.drain) {
+    table.reserve_number_rows(run.drain->records.size());
+    for (const RoutingRecord& r : run.drain->records) table.add_number_row({r.time, r.stage, r.outflow, r.volume});
+  }
+  return std::move(table).text();
 }
 
 }  // namespace kovril

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovril {
@@ -37,8 +38,14 @@ class CsvTable {
   // for a formula nor quoted). The same width rule as add_row.
   void add_number_row(std::initializer_list<float> values);
 
-  // The header and the rows, each line ended by CR LF.
-  const std::string& text() const { return text_; }
+  // Room for `rows` more rows of numbers, made at once rather than as the
+  // text grows.
+  void reserve_number_rows(std::size_t rows) { text_.reserve(text_.size() + rows * columns_ * (max_number_text + 1)); }
+
+  // The header and the rows, each line ended by CR LF (taken from a table
+  // that is done with: std::move(table).text()).
+  const std::string& text() const& { return text_; }
+  std::string text() && { return std::move(text_); }
 
  private:
   void check_width(std::size_t fields) const;

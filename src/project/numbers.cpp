@@ -519,7 +519,7 @@ double value_of(Text& in) {
 
 double text_value(std::string_view text) {
   // Most texts have no blank: read without looking for them.
-  if (std::none_of(text.begin(), text.end(), is_blank)) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return is_blank(c); })) {
     PlainText in(text);
     return value_of(in);
   }
