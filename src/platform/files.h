@@ -170,10 +170,7 @@ class OutputFile {
   ~OutputFile();
 
   void write(std::string_view bytes);
-  void write_line(std::string_view text) {  // lines end in CR LF
-    write(text);
-    write("\r\n");
-  }
+  void write_line(std::string_view text);  // lines end in CR LF
   // Writes what is buffered to the disk and puts the file in place,
   // reporting a failure.
   void close();

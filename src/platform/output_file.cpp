@@ -251,6 +251,12 @@ void OutputFile::write(std::string_view bytes) {
   if (!memory_ && buffer_.size() >= 8192) flush();
 }
 
+void OutputFile::write_line(std::string_view text) {
+  if (!is_open()) raise_error(ErrorCode::BadFileNameOrNumber);
+  buffer_.append(text).append("\r\n", 2);
+  if (!memory_ && buffer_.size() >= 8192) flush();
+}
+
 void OutputFile::finish() {
   if (MemoryFiles* memory = std::exchange(memory_, nullptr)) {
     memory->put(path_, std::exchange(buffer_, {}));

@@ -9,6 +9,9 @@ namespace {
 constexpr char form_feed_char = '\f';
 
 std::string two_digits(int n) {
+  // Every field of a date and time but the year is 0 to 99 (snprintf costs
+  // more than the rest of a page header).
+  if (n >= 0 && n <= 99) return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
   char text[8];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
