@@ -217,9 +217,10 @@ bool make_project_folders(const std::vector<Loaded>& loaded, std::FILE* err) {
 }
 
 // Projects written and waiting for their sync, at most, for each job: room
-// for the projects finished while one sync runs (a sync of many projects on a
-// busy disk takes milliseconds), so that the workers seldom
-// wait for the disk, and a bound, so that a slow disk holds them back.
+// for those the workers finish while one sync runs (on a busy shared disk a
+// sync of many projects takes several milliseconds: with 8 jobs, 16 a job
+// gave the most projects a second, 4 a third fewer), and a bound, so that a
+// slow disk holds the workers back rather than piling up temporary files.
 constexpr unsigned commits_waiting_per_job = 16;
 
 ProjectRun failed_run(const Loaded& loaded) {
