@@ -288,8 +288,8 @@ void commit_project(ProjectRun& run, StagedFiles& staged, const RunSettings& set
     const std::set<std::string> folders = staged.commit(sync_error);
     run.written = staged.paths();
     if (settings.sync) run.folders_to_sync.assign(folders.begin(), folders.end());
-  } catch (const FileError& error) {
-    run.failure = error.what();
+  } catch (const std::exception& error) {
+    run.failure = failure_text("writing the results", error);
   }
 }
 
