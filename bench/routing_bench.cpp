@@ -87,6 +87,39 @@ void BM_RouteSteps(benchmark::State& state) {
 BENCHMARK(BM_RouteSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouteSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The floor under BM_RouteSteps: a step's chain of dependent roundings
+// alone (the volume in, the stage at it, the outflow at that stage, the
+// volume out), each on one fixed line, with no checks, no lookups to
+// resume, no totals and no records. Each step starts from the volume the
+// last one left, so the loop runs at the latency of those operations (four
+// conversions to double, four to single, five additions, three
+// multiplications a step), which neither fewer instructions nor another
+// order of them removes while the roundings stay the same.
+void BM_StepChainFloor(benchmark::State& state) {
+  // The two lines, key, value and slope each: 1 ft a 4,000 cu ft, 0.9 cfs a
+  // ft; read through volatile, so that the compiler cannot fold them in.
+  static const volatile double line[] = {0, 0, 2.5e-4, 0, 0, 0.9};
+  const double storage_key = line[0], stage_value = line[1], stage_slope = line[2];
+  const double stage_key = line[3], outflow_value = line[4], outflow_slope = line[5];
+  const double dt_seconds = double(kovril::time_step) * 60;
+  const double inflow_volume = 60 * dt_seconds;  // cu ft a step, 60 cfs
+  float volume = 0;
+  for (auto _ : state) {
+    volume = 0;
+    for (int k = 0; k < 100000; ++k) {  // the worst case's steps
+      volume = static_cast<float>(inflow_volume + volume);
+      const auto stage = static_cast<float>(stage_value + (double(volume) - storage_key) * stage_slope);
+      float outflow = static_cast<float>(outflow_value + (double(stage) - stage_key) * outflow_slope);
+      if (outflow < 0) outflow = 0;
+      volume = static_cast<float>(double(volume) - double(outflow) * dt_seconds);
+    }
+    benchmark::DoNotOptimize(volume);
+  }
+  if (!(volume > 0 && volume < 1e6f)) state.SkipWithError("the chain did not fill the basin to its level");
+  count_steps(state);
+}
+BENCHMARK(BM_StepChainFloor)->Unit(benchmark::kMillisecond);
+
 // A 100-point curve, 100 cu ft a point.
 kovril::StageStorageCurve lookup_curve() {
   kovril::StageStorageCurve curve;

@@ -10,7 +10,9 @@
 # included), the same per step (100 000 steps), the instructions of the
 # whole run as the detention basin form starts it (show_routing: reads,
 # step loop, 1001 rows on the screen and in the report), and the median
-# wall and CPU times of BM_RouteSteps and BM_RoutingRun (Google Benchmark;
+# times of BM_StepChainFloor (CPU: the step's chain of roundings alone, the
+# floor under the step loop; "-" for a build without it), BM_RouteSteps and
+# BM_RoutingRun (wall and CPU; Google Benchmark;
 # the wall time of the run includes the flush of its report to disk). The
 # timed runs alternate between the builds, ROUNDS rounds (default 5) of 5
 # repetitions each, so that a load that comes and goes falls on all of them.
@@ -48,28 +50,30 @@ done
 for ((round = 0; round < rounds; round++)); do
   n=0
   for build in "$@"; do
-    "$build/bench/kovril_bench" --benchmark_filter='^BM_(RouteSteps|RoutingRun)$' \
+    "$build/bench/kovril_bench" --benchmark_filter='^BM_(RouteSteps|RoutingRun|StepChainFloor)$' \
       --benchmark_repetitions=5 --benchmark_format=csv 2>/dev/null |
-      awk -F, '$1 ~ /^"BM_(RouteSteps|RoutingRun)"$/ { gsub(/"/, "", $1); print $1, $3, $4 }' >>"$work/times.$n"
+      awk -F, '$1 ~ /^"BM_(RouteSteps|RoutingRun|StepChainFloor)"$/ { gsub(/"/, "", $1); print $1, $3, $4 }' >>"$work/times.$n"
     n=$((n + 1))
   done
 done
 
 median() {  # benchmark name, column (2 wall, 3 CPU), file of "name wall CPU" lines
   awk -v name="$1" -v column="$2" '$1 == name { print $column }' "$3" | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else if (NR) print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-printf '| build | route() instructions | a step | show_routing instructions | BM_RouteSteps wall / CPU | BM_RoutingRun wall / CPU |\n'
-printf '|---|---|---|---|---|---|\n'
+printf '| build | route() instructions | a step | show_routing instructions | BM_StepChainFloor CPU | BM_RouteSteps wall / CPU | BM_RoutingRun wall / CPU |\n'
+printf '|---|---|---|---|---|---|---|\n'
 n=0
 for build in "$@"; do
   times=$work/times.$n
   awk -v build="$build" -v route="$(cat "$work/route.$n")" -v run="$(cat "$work/run.$n")" \
     -v steps="$(median BM_RouteSteps 2 "$times")" -v steps_cpu="$(median BM_RouteSteps 3 "$times")" \
     -v whole="$(median BM_RoutingRun 2 "$times")" -v whole_cpu="$(median BM_RoutingRun 3 "$times")" \
-    'BEGIN { printf "| %s | %.2f M | %.1f | %.2f M | %.2f / %.2f ms | %.2f / %.2f ms |\n",
-             build, route / 1e6, route / 1e5, run / 1e6, steps, steps_cpu, whole, whole_cpu }'
+    -v floor="$(median BM_StepChainFloor 3 "$times")" \
+    'BEGIN { printf "| %s | %.2f M | %.1f | %.2f M | %s | %.2f / %.2f ms | %.2f / %.2f ms |\n",
+             build, route / 1e6, route / 1e5, run / 1e6, floor == "" ? "-" : sprintf("%.2f ms", floor),
+             steps, steps_cpu, whole, whole_cpu }'
   n=$((n + 1))
 done
 echo "($rounds rounds of 5 repetitions each, alternating between the builds; medians)"

@@ -2,15 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_clock.h"
@@ -59,40 +63,44 @@ int batch_main(int argc, char** argv) {
   BatchOptions options;
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::string> projects;
-  run->add_option("--out", options.out_folder, "Folder for everything the runs write (made when missing); "
-                                               "{stem} in it stands for each project file's name without its "
-                                               "extension, {dir} for its folder; default: each project's own folder");
-  // The products' names in the help come from the run's product table.
-  run->add_flag("--png", options.choice.png, option_help(RunOption::png));
-  run->add_flag("--json", options.choice.json, option_help(RunOption::json));
-  run->add_flag("--pdf", options.choice.pdf, option_help(RunOption::pdf));
-  run->add_flag("--svg", options.choice.svg, option_help(RunOption::svg));
-  run->add_flag("--figures-png", options.choice.figures_png, option_help(RunOption::figures_png));
-  run->add_flag("--quiet", options.quiet, "No summaries on standard output");
-  run->add_option("--jobs", options.jobs, "Projects run side by side (default: the number of cores)")
-      ->check(CLI::Range(1u, 1024u));
   std::string storms = "first";
-  run->add_option("--storms", storms, option_help(RunOption::all_storms))
-      ->check(CLI::IsMember({"first", "all"}));
-  run->add_flag("--drain", options.choice.drain, option_help(RunOption::drain));
-  run->add_flag("--no-sync", [&](std::int64_t) { options.sync = false; },
-                "Sync nothing to the disk: faster for scratch studies, but a power failure or a crash of the "
-                "system may leave files empty or partly written (a run stopped by a signal still leaves each "
-                "project's files whole or old)");
   std::string project_list;
-  run->add_option("--from", project_list, "Also run the projects FILE names (- for standard input), one a line, "
-                                          "after those named; blank lines and lines that begin with # are skipped")
-      ->type_name("FILE");
-  run->add_option("PROJECT", projects, "Input data files as the program's S key saves them");
+  const auto make_run_options = [&] {
+    run->add_option("--out", options.out_folder, "Folder for everything the runs write (made when missing); "
+                                                 "{stem} in it stands for each project file's name without its "
+                                                 "extension, {dir} for its folder; default: each project's own folder");
+    // The products' names in the help come from the run's product table.
+    run->add_flag("--png", options.choice.png, option_help(RunOption::png));
+    run->add_flag("--json", options.choice.json, option_help(RunOption::json));
+    run->add_flag("--pdf", options.choice.pdf, option_help(RunOption::pdf));
+    run->add_flag("--svg", options.choice.svg, option_help(RunOption::svg));
+    run->add_flag("--figures-png", options.choice.figures_png, option_help(RunOption::figures_png));
+    run->add_flag("--quiet", options.quiet, "No summaries on standard output");
+    run->add_option("--jobs", options.jobs, "Projects run side by side (default: the number of cores)")
+        ->check(CLI::Range(1u, 1024u));
+    run->add_option("--storms", storms, option_help(RunOption::all_storms))
+        ->check(CLI::IsMember({"first", "all"}));
+    run->add_flag("--drain", options.choice.drain, option_help(RunOption::drain));
+    run->add_flag("--no-sync", [&](std::int64_t) { options.sync = false; },
+                  "Sync nothing to the disk: faster for scratch studies, but a power failure or a crash of the "
+                  "system may leave files empty or partly written (a run stopped by a signal still leaves each "
+                  "project's files whole or old)");
+    run->add_option("--from", project_list, "Also run the projects FILE names (- for standard input), one a line, "
+                                            "after those named; blank lines and lines that begin with # are skipped")
+        ->type_name("FILE");
+    run->add_option("PROJECT", projects, "Input data files as the program's S key saves them");
+  };
 
   CLI::App* check = app.add_subcommand("check", "Check saved projects and every file they name, running nothing: "
                                                 "a line per finding, or 'PROJECT: no findings'");
   check->footer(exit_statuses);
   std::vector<std::string> checked;
   bool check_quiet = false;
-  check->add_flag("--quiet", check_quiet, "No line for a project without findings");
-  check->add_option("PROJECT", checked, "Input data files as the program's S key saves them, or site descriptions "
-                                       "(.toml) of the design command")->required();
+  const auto make_check_options = [&] {
+    check->add_flag("--quiet", check_quiet, "No line for a project without findings");
+    check->add_option("PROJECT", checked, "Input data files as the program's S key saves them, or site descriptions "
+                                         "(.toml) of the design command")->required();
+  };
 
   CLI::App* basin = app.add_subcommand("basin", "Build a pond's stage/storage and stage/discharge files from its "
                                                 "description (TOML): its contours or trapezoid and its outlets");
@@ -102,35 +110,41 @@ int batch_main(int argc, char** argv) {
   basin->footer(description_statuses);
   CommandOptions basin_options;
   std::string pond;
-  basin->add_option("--out", basin_options.out_folder, "Folder for the files (made when missing); default: the "
-                                                       "description's own folder");
-  // The products' names in the help come from each command's product table.
-  product_flag(basin, basin_options, "--png", also_write(basin_products(), "--png", "the rating curves"));
-  basin->add_option("POND", pond, "The pond description, a TOML file")->required();
+  const auto make_basin_options = [&] {
+    basin->add_option("--out", basin_options.out_folder, "Folder for the files (made when missing); default: the "
+                                                         "description's own folder");
+    // The products' names in the help come from each command's product table.
+    product_flag(basin, basin_options, "--png", also_write(basin_products(), "--png", "the rating curves"));
+    basin->add_option("POND", pond, "The pond description, a TOML file")->required();
+  };
 
   CLI::App* hydrograph = app.add_subcommand("hydrograph", "Compute the NRCS runoff hydrograph of each storm of a "
                                                           "drainage area (TOML) and write it with its hydrograph file");
   hydrograph->footer(description_statuses);
   CommandOptions hydrograph_options;
   std::string area;
-  hydrograph->add_option("--out", hydrograph_options.out_folder, "Folder for the files (made when missing); default: "
-                                                                 "the description's own folder");
-  product_flag(hydrograph, hydrograph_options, "--json", also_write(hydrograph_products(), "--json", "every figure"));
-  product_flag(hydrograph, hydrograph_options, "--png",
-               also_write(hydrograph_products(), "--png", "each storm's hydrograph"));
-  product_flag(hydrograph, hydrograph_options, "--svg",
-               also_write(hydrograph_products(), "--svg", "each storm's hydrograph"));
-  hydrograph->add_option("AREA", area, "The drainage area description, a TOML file")->required();
+  const auto make_hydrograph_options = [&] {
+    hydrograph->add_option("--out", hydrograph_options.out_folder, "Folder for the files (made when missing); default: "
+                                                                   "the description's own folder");
+    product_flag(hydrograph, hydrograph_options, "--json", also_write(hydrograph_products(), "--json", "every figure"));
+    product_flag(hydrograph, hydrograph_options, "--png",
+                 also_write(hydrograph_products(), "--png", "each storm's hydrograph"));
+    product_flag(hydrograph, hydrograph_options, "--svg",
+                 also_write(hydrograph_products(), "--svg", "each storm's hydrograph"));
+    hydrograph->add_option("AREA", area, "The drainage area description, a TOML file")->required();
+  };
 
   CLI::App* idf = app.add_subcommand("idf", "Write intensity/duration curve files from IDF equations or NOAA Atlas 14 "
                                             "files, as a description (TOML) lists them");
   idf->footer(description_statuses);
   CommandOptions idf_options;
   std::string rain;
-  idf->add_option("--out", idf_options.out_folder, "Folder for the files (made when missing); default: the "
-                                                   "description's own folder");
-  product_flag(idf, idf_options, "--png", also_write(idf_products(), "--png", "the curves on log axes"));
-  idf->add_option("RAIN", rain, "The rainfall description, a TOML file")->required();
+  const auto make_idf_options = [&] {
+    idf->add_option("--out", idf_options.out_folder, "Folder for the files (made when missing); default: the "
+                                                     "description's own folder");
+    product_flag(idf, idf_options, "--png", also_write(idf_products(), "--png", "the curves on log axes"));
+    idf->add_option("RAIN", rain, "The rainfall description, a TOML file")->required();
+  };
 
   CLI::App* design = app.add_subcommand("design", "Design a whole site against a reviewer's criteria (TOML): every "
                                                   "storm's peaks before and after, routed through the pond with its "
@@ -140,16 +154,18 @@ int batch_main(int argc, char** argv) {
                  "written; 2 a usage error or an output folder that cannot be made.");
   DesignOptions design_options;
   std::string site;
-  design->add_option("--out", design_options.command.out_folder, "Folder for the files (made when missing); default: the "
-                                                         "description's own folder");
-  product_flag(design, design_options.command, "--pdf",
-               also_write(design_products(), "--pdf", "the design report") +
-                   ": the site, the pond, its outlets and table, the criteria, the findings and the figures");
-  product_flag(design, design_options.command, "--svg", also_write(design_products(), "--svg", "the report's figures"));
-  product_flag(design, design_options.command, "--figures-png",
-               "Also write the report's figures for print, as PNG at 300 dpi (7.5 x 5 in): " +
-                   name_list(flag_products(design_products(), "--figures-png")));
-  design->add_option("SITE", site, "The site description, a TOML file")->required();
+  const auto make_design_options = [&] {
+    design->add_option("--out", design_options.command.out_folder, "Folder for the files (made when missing); default: the "
+                                                           "description's own folder");
+    product_flag(design, design_options.command, "--pdf",
+                 also_write(design_products(), "--pdf", "the design report") +
+                     ": the site, the pond, its outlets and table, the criteria, the findings and the figures");
+    product_flag(design, design_options.command, "--svg", also_write(design_products(), "--svg", "the report's figures"));
+    product_flag(design, design_options.command, "--figures-png",
+                 "Also write the report's figures for print, as PNG at 300 dpi (7.5 x 5 in): " +
+                     name_list(flag_products(design_products(), "--figures-png")));
+    design->add_option("SITE", site, "The site description, a TOML file")->required();
+  };
 
   CLI::App* size = app.add_subcommand("size", "Size the unknowns of a site description (values given as ranges: "
                                               "outlets' sizes, crests and inverts, the pond's length, width and top) "
@@ -160,23 +176,25 @@ int batch_main(int argc, char** argv) {
                "that cannot be made.");
   SizeOptions size_options;
   std::string sized_site, objective = "storage";
-  std::vector<std::string> sized_pdf;
-  for (const std::string& name : flag_products(design_products(), "--pdf")) sized_pdf.push_back(sized_design_name(name));
-  size->add_option("--out", size_options.command.out_folder,
-                   "Folder for the design's files and " + name_list(flag_products(size_products(), "--json")) +
-                       " (made when missing); default: the description's own folder. " +
-                       name_list(flag_products(size_products(), "")) + " is written beside the description");
-  product_flag(size, size_options.command, "--json",
-               also_write(size_products(), "--json", "the search's rounds, trials and result"));
-  product_flag(size, size_options.command, "--pdf", "Also write the design report of the sized site as " + name_list(sized_pdf));
-  size->add_option("--objective", objective, "What the search makes smallest: storage (the storage at the top, "
-                                             "default), footprint (the water surface at the top) or depth "
-                                             "(bottom to top)")
-      ->check(CLI::IsMember({"storage", "footprint", "depth"}));
-  size->add_option("--jobs", size_options.jobs, "Threads for the storms of one trial and of the design (default 1); "
-                                                "the search and its answer are the same for any number")
-      ->check(CLI::PositiveNumber);
-  size->add_option("SITE", sized_site, "The site description, a TOML file")->required();
+  const auto make_size_options = [&] {
+    std::vector<std::string> sized_pdf;
+    for (const std::string& name : flag_products(design_products(), "--pdf")) sized_pdf.push_back(sized_design_name(name));
+    size->add_option("--out", size_options.command.out_folder,
+                     "Folder for the design's files and " + name_list(flag_products(size_products(), "--json")) +
+                         " (made when missing); default: the description's own folder. " +
+                         name_list(flag_products(size_products(), "")) + " is written beside the description");
+    product_flag(size, size_options.command, "--json",
+                 also_write(size_products(), "--json", "the search's rounds, trials and result"));
+    product_flag(size, size_options.command, "--pdf", "Also write the design report of the sized site as " + name_list(sized_pdf));
+    size->add_option("--objective", objective, "What the search makes smallest: storage (the storage at the top, "
+                                               "default), footprint (the water surface at the top) or depth "
+                                               "(bottom to top)")
+        ->check(CLI::IsMember({"storage", "footprint", "depth"}));
+    size->add_option("--jobs", size_options.jobs, "Threads for the storms of one trial and of the design (default 1); "
+                                                  "the search and its answer are the same for any number")
+        ->check(CLI::PositiveNumber);
+    size->add_option("SITE", sized_site, "The site description, a TOML file")->required();
+  };
 
   // A word that is no command would otherwise be taken for a missing one.
   if (argc > 1 && argv[1][0] != '-') {
@@ -187,6 +205,17 @@ int batch_main(int argc, char** argv) {
       return 2;
     }
   }
+  // Only a command named on the line is given its options: making every
+  // command's options costs more than most commands' own work. Without one
+  // (--version, a usage error) none are needed: the list of commands shows
+  // their names and descriptions only.
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  const std::pair<CLI::App*, std::function<void()>> option_makers[] = {
+      {run, make_run_options},   {check, make_check_options},   {basin, make_basin_options},
+      {hydrograph, make_hydrograph_options}, {idf, make_idf_options}, {design, make_design_options},
+      {size, make_size_options}};
+  for (const auto& [command, make_options] : option_makers)
+    if (std::find(words.begin(), words.end(), command->get_name()) != words.end()) make_options();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -37,6 +37,9 @@ class WholeMinuteClock {
       return enter(t);
     return t < whole_until_;
   }
+  // Whether `t` lies in the minute already entered, past its whole-minute
+  // steps: there the test above is false and changes nothing.
+  bool past_whole_minute(float t) const { return !(t < whole_until_) && t < next_minute_; }
 
  private:
   bool enter(float t) {
@@ -79,28 +82,36 @@ struct BasinCursors {
 // rounds every stored value with its range check and looks up with the
 // lookups' checks, raising Overflow (6) or DivisionByZero (11) at the value
 // that fails, as the step is specified. Unchecked rounds and looks up
-// without them, off the chain of dependent roundings, and sums what it
-// stored into `probe`, which is finite only when every one of those values
-// is. A step whose probe is not finite (a value out of range, a lookup
-// outside the interval of the last one, or a sum of large values beyond the
-// largest single) is done again Checked from the same state, which then
-// raises where and what the checked step raises, or gives the values.
+// without them, off the chain of dependent roundings: a value out of range
+// rounds to an infinity, a lookup outside the interval of the last one
+// gives NaN. A step whose probe is not finite is done again Checked from
+// the same state, which then raises where and what the checked step
+// raises, or gives the values.
+//
+// The probe is the sum of the two values the step ends in, the outflow
+// before it is held at 0 and the volume after the step: each earlier value
+// reaches one of them, and a value that is not finite makes the values it
+// reaches not finite. The clock, the end time or the last one plus a step,
+// stays within range; an inflow that is not finite makes the inflow volume
+// and so the volume not finite; a lookup of an argument that is not finite
+// gives NaN (no interval holds it) or, for +infinity in the last interval,
+// the line there at it, an infinity or NaN (a slope of 0 times it). So
+// the probe is finite only when every value of the step is, and a sum of
+// two large finite values beyond the largest single only redoes a step.
 struct Checked {
   static float round(double value) { return single(value); }
   static float look_up(IntervalCursor& lookup, float x) { return lookup(x); }
+  static void probe(float /*value*/) {}
 };
 
 struct Unchecked {
-  float probe = 0;
-  float round(double value) { return noted(static_cast<float>(value)); }
-  float look_up(IntervalCursor& lookup, float x) { return noted(lookup.unchecked(x)); }
-  bool all_finite() const { return probe - probe == 0; }  // NaN for infinity or NaN
+  static float round(double value) { return static_cast<float>(value); }
+  static float look_up(const IntervalCursor& lookup, float x) { return lookup.unchecked(x); }
+  void probe(float value) { sum += value; }
+  bool all_finite() const { return sum - sum == 0; }  // NaN for infinity or NaN
 
  private:
-  float noted(float value) {
-    probe += value;
-    return value;
-  }
+  float sum = 0;
 };
 
 // One step of the volume balance: the inflow volume from the mean of the
@@ -124,10 +135,12 @@ Balance balance(Arithmetic& a, float dt, float previous_inflow, float inflow, fl
   b.inflow_volume = (double(previous_inflow) + inflow) * dt * (seconds_per_minute / 2);
   volume = a.round(b.inflow_volume + volume);
   b.stage = a.look_up(basin.stage_for_volume, volume);
-  b.outflow = a.look_up(basin.outflow_for_stage, b.stage);  // noted before it is held at 0
+  b.outflow = a.look_up(basin.outflow_for_stage, b.stage);
+  a.probe(b.outflow);  // before it is held at 0
   if (b.outflow < 0) b.outflow = 0;
   b.outflow_volume = double(b.outflow) * dt_seconds;
   b.volume = a.round(volume - b.outflow_volume);
+  a.probe(b.volume);
   return b;
 }
 
@@ -157,6 +170,15 @@ RouteStep route_step(Arithmetic& a, const Hydrograph& h, float previous_clock, f
   }
   s.balance = balance(a, dt, previous_inflow, s.inflow, volume, cursors.basin);
   return s;
+}
+
+// The checked step, out of the step loop: a step redone this way is rare,
+// and inlined among the unchecked step's values it would keep them in
+// memory, where each step's volume would wait for a store and a load.
+[[gnu::noinline]] RouteStep checked_route_step(const Hydrograph& h, float previous_clock, float previous_inflow,
+                                               float volume, RouteCursors cursors) {
+  Checked checked;
+  return route_step(checked, h, previous_clock, previous_inflow, volume, cursors);
 }
 
 }  // namespace
@@ -207,32 +229,59 @@ void route(RoutingState& state, float printout_interval, const std::function<voi
   BasinCursors basin(state);
   const RouteCursors cursors{inflow_at_time, basin};
   WholeMinuteClock whole_minute;
+  double drawn_down_below = 0;  // cu ft, 1 % of the peak volume so far
+
+  // A step taken: the totals and the clock and state it leaves.
+  const auto take = [&](const RouteStep& step) {
+    const float t = step.t;
+    const float stage = step.balance.stage;
+    volume = step.balance.volume;
+    if (totals.steps++ == 0) totals.stage = StepPeak{stage, t};
+    totals.inflow_volume += step.balance.inflow_volume;
+    totals.outflow_volume += step.balance.outflow_volume;
+    totals.outflow.take(step.balance.outflow, t);
+    totals.stage.take(stage, t);
+    if (totals.volume.take(volume, t)) drawn_down_below = 0.01 * totals.volume.value;
+    if (!(volume < drawn_down_below)) totals.drawn_down = false;
+    else if (!totals.drawn_down) totals.drawn_down = true, totals.drawn_down_time = t;
+    previous_clock = t;
+    previous_inflow = step.inflow;
+  };
 
   try {
-    float t = previous_clock;
-    while (t < h.end_time) {
-      Unchecked unchecked;
-      RouteStep step = route_step(unchecked, h, previous_clock, previous_inflow, volume, cursors);
-      if (!unchecked.all_finite()) [[unlikely]] {
-        Checked checked;
-        step = route_step(checked, h, previous_clock, previous_inflow, volume, cursors);
+    while (previous_clock < h.end_time) {
+      // The steps between whole-minute steps go round here, unchecked and
+      // with no call among them, so that their values stay in registers;
+      // a step to redo checked, or one that may be recorded, leaves it.
+      enum class Leaves { none, to_redo, to_record } leaves = Leaves::none;
+      RouteStep step;
+      do {
+        Unchecked unchecked;
+        step = route_step(unchecked, h, previous_clock, previous_inflow, volume, cursors);
+        if (!unchecked.all_finite()) [[unlikely]]
+          leaves = Leaves::to_redo;
+        else if (!whole_minute.past_whole_minute(step.t)) [[unlikely]]
+          leaves = Leaves::to_record;
+        else
+          take(step);
+      } while (leaves == Leaves::none && previous_clock < h.end_time);
+      if (leaves == Leaves::none) break;  // the last step taken
+      if (leaves == Leaves::to_redo) {
+        // Field by field, so that the step's values stay apart in registers.
+        const RouteStep checked = checked_route_step(h, previous_clock, previous_inflow, volume, cursors);
+        step.t = checked.t;
+        step.inflow = checked.inflow;
+        step.balance.inflow_volume = checked.balance.inflow_volume;
+        step.balance.stage = checked.balance.stage;
+        step.balance.outflow = checked.balance.outflow;
+        step.balance.outflow_volume = checked.balance.outflow_volume;
+        step.balance.volume = checked.balance.volume;
       }
-      t = step.t;
+      take(step);
+      const float t = step.t;
       const float inflow = step.inflow;
       const float stage = step.balance.stage;
       const float outflow = step.balance.outflow;
-      volume = step.balance.volume;
-
-      if (totals.steps++ == 0) totals.stage = StepPeak{stage, t};
-      totals.inflow_volume += step.balance.inflow_volume;
-      totals.outflow_volume += step.balance.outflow_volume;
-      totals.outflow.take(outflow, t);
-      totals.stage.take(stage, t);
-      totals.volume.take(volume, t);
-      if (!(volume < 0.01 * totals.volume.value)) totals.drawn_down = false;
-      else if (!totals.drawn_down) totals.drawn_down = true, totals.drawn_down_time = t;
-      previous_clock = t;
-      previous_inflow = inflow;
 
       if (whole_minute(t)) {
         minute_counter = single(double(minute_counter) + 1);

@@ -66,8 +66,11 @@ void check_routing_clock(const Hydrograph& hydrograph);
 struct StepPeak {
   float value = 0;
   float time = 0;  // min
-  void take(float v, float t) {
-    if (v > value) value = v, time = t;
+  // Whether `v` is the new largest.
+  bool take(float v, float t) {
+    if (!(v > value)) return false;
+    value = v, time = t;
+    return true;
   }
 };
 

@@ -46,7 +46,13 @@ float plain_interpolate(PointSpan keys, PointSpan values, int count, float x) {
 
 bool plain_whole_minute_step(float t) { return std::floor(double(t)) == std::floor(100 * double(t)) / 100; }
 
+// The largest `value` so far and its clock, the first of equal ones.
+void keep_peak(StepPeak& peak, float value, float t) {
+  if (value > peak.value) peak = StepPeak{value, t};
+}
+
 void plain_route(RoutingState& state, float printout_interval, const std::function<void(const RoutingRecord&)>& on_record) {
+  StepTotals& totals = state.totals;
   const Hydrograph& h = state.hydrograph;
   const StageStorageCurve& storage = state.stage_storage;
   const StageDischargeCurve& discharge = state.stage_discharge;
@@ -70,6 +76,20 @@ void plain_route(RoutingState& state, float printout_interval, const std::functi
     float outflow = plain_interpolate(discharge.stage, discharge.discharge, discharge.count, stage);
     if (outflow < 0) outflow = 0;
     volume = single(volume - double(outflow) * dt * 60);
+    // What every step saw, step by step.
+    totals.inflow_volume += (double(previous_inflow) + inflow) * dt * 60 / 2;
+    totals.outflow_volume += double(outflow) * dt * 60;
+    if (totals.steps == 0) totals.stage = StepPeak{stage, t};
+    ++totals.steps;
+    keep_peak(totals.outflow, outflow, t);
+    keep_peak(totals.stage, stage, t);
+    keep_peak(totals.volume, volume, t);
+    const bool below = volume < 0.01 * double(totals.volume.value);
+    if (below && !totals.drawn_down) totals.drawn_down_time = t;
+    totals.drawn_down = below;
+    totals.final_volume = volume;
+    totals.final_time = t;
+    totals.final_inflow = inflow;
     if (plain_whole_minute_step(t)) {
       minute_counter = single(double(minute_counter) + 1);
       if (minute_counter == printout_interval) {
@@ -186,6 +206,7 @@ struct Outcome {
   std::vector<std::string> lines;  // the table lines the sink or the report was handed
   std::optional<int> error;
   RoutingResults results;
+  StepTotals totals;
   std::string report;
 };
 
@@ -220,6 +241,7 @@ Outcome new_run(float printout_interval, Target& target) {
     out.error = e.number();
   }
   out.results = state.results;
+  out.totals = state.totals;
   out.report = read_bytes("NEW.TXT");
   return out;
 }
@@ -268,6 +290,7 @@ Outcome plain_run(float printout_interval, Target& target) {
   } catch (const RunTimeError& e) {
     out.error = e.number();
   }
+  out.totals = state.totals;
   out.report = read_bytes("PLAIN.TXT");
   return out;
 }
@@ -319,6 +342,20 @@ TEST(RouteEquivalence, GeneratedBasinsRouteAsThePlainStepLoopDoes) {
     EXPECT_EQ(number_of(fresh.results.max_outflow_index),
               index_of_largest(plain.records, &RoutingRecord::outflow, Ties::First));
     EXPECT_EQ(fresh.report, plain.report);
+    // What every step saw, up to the one that raised.
+    const StepTotals& a = fresh.totals;
+    const StepTotals& b = plain.totals;
+    EXPECT_EQ(a.steps, b.steps);
+    EXPECT_EQ(a.inflow_volume, b.inflow_volume);
+    EXPECT_EQ(a.outflow_volume, b.outflow_volume);
+    EXPECT_TRUE(same_bits({a.final_volume, a.final_time, a.final_inflow, a.outflow.value, a.outflow.time, a.stage.value,
+                           a.stage.time, a.volume.value, a.volume.time},
+                          {b.final_volume, b.final_time, b.final_inflow, b.outflow.value, b.outflow.time, b.stage.value,
+                           b.stage.time, b.volume.value, b.volume.time}));
+    EXPECT_EQ(a.drawn_down, b.drawn_down);
+    if (b.drawn_down) {
+      EXPECT_EQ(a.drawn_down_time, b.drawn_down_time);
+    }
 
     if (!plain.error) ++completed;
     if (plain.error == static_cast<int>(ErrorCode::DivisionByZero)) ++divided_by_zero;
