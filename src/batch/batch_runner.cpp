@@ -18,6 +18,7 @@
 #include "batch/project_run.h"
 #include "batch/run_products.h"
 #include "output/run_summary.h"
+#include "platform/commit_queue.h"
 #include "platform/sync_group.h"
 #include "project/input_data_file.h"
 
@@ -215,6 +216,13 @@ bool make_project_folders(const std::vector<Loaded>& loaded, std::FILE* err) {
   return true;
 }
 
+// Projects written and waiting for their sync, at most, for each job: room
+// for those the workers finish while one sync runs (on a busy shared disk a
+// sync of many projects takes several milliseconds: with 8 jobs, 16 a job
+// gave the most projects a second, 4 a third fewer), and a bound, so that a
+// slow disk holds the workers back rather than piling up temporary files.
+constexpr unsigned commits_waiting_per_job = 16;
+
 ProjectRun failed_run(const Loaded& loaded) {
   ProjectRun run;
   run.places = loaded.places;
@@ -254,39 +262,60 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
   // The folders' entries are read once, under the locks; each folder is
   // synced after the last project that writes there.
   FolderNames names;
-  // Projects that finish writing while another's files are being synced
-  // share the next sync, and only then rename their files into place; the
-  // folders' syncs after their last project join the same syncs.
+  // A worker that has written a project's files to their temporary names
+  // hands the rest on to the commit queue and starts its next project: the
+  // queue's thread syncs every project handed on since its last sync at
+  // once, and only then renames their files into place. The folders' syncs
+  // after their last project join the same syncs.
   SyncGroup group;
   FolderSyncs syncs(writers, &group);
   const RunSettings settings{options.out_folder, options.choice, clock, options.sync, &names, false, &group};
   Printer printer(loaded.size(), options.quiet, out, err);
   std::mutex sync_failures_mutex;
   std::vector<std::string> sync_failures;
-  const auto sync_ended = [&](const Loaded& project, const ProjectRun& run) {
+  const auto ended = [&](std::size_t i, ProjectRun run) {
     std::vector<std::string> renamed;
     for (const std::string& folder : run.folders_to_sync) renamed.push_back(keys.canonical(folder).value_or(folder));
-    std::vector<std::string> failures = syncs.ended(project.folders, renamed);
+    std::vector<std::string> failures = syncs.ended(loaded[i].folders, renamed);
+    printer.done(i, std::move(run));
     if (failures.empty()) return;
     const std::lock_guard lock(sync_failures_mutex);
     sync_failures.insert(sync_failures.end(), failures.begin(), failures.end());
   };
   std::atomic<std::size_t> next{0};
+  std::optional<CommitQueue> queue;
   const auto work = [&] {
-    // After a signal no project starts; those running end.
+    // After a signal no project starts; those running end, and those
+    // handed on are committed.
     for (std::size_t i; signals.received() == 0 && (i = next++) < loaded.size();) {
       const Loaded& project = loaded[i];
-      ProjectRun run = project.inputs ? run_project(project.places, *project.inputs, settings) : failed_run(project);
-      sync_ended(project, run);
-      printer.done(i, std::move(run));
+      if (!project.inputs) {
+        ended(i, failed_run(project));
+        continue;
+      }
+      StagedFiles staged;
+      ProjectRun run = stage_project(project.places, *project.inputs, settings, staged);
+      // Files synced by themselves (tmpfs, NFS) or not at all are in place
+      // at once.
+      if (staged.devices().empty()) {
+        commit_project(run, staged, settings, 0);
+        ended(i, std::move(run));
+        continue;
+      }
+      queue->hand(std::move(staged), [&, i, run = std::move(run)](StagedFiles& files, int sync_error) mutable {
+        commit_project(run, files, settings, sync_error);
+        ended(i, std::move(run));
+      });
     }
   };
   std::vector<std::jthread> pool;
   {
     const StopSignals::HeldForNewThreads held;
+    queue.emplace(group, commits_waiting_per_job * threads);
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
   }
   pool.clear();  // joins; this thread takes the signals meanwhile
+  queue->finish();
   for (std::string& failure : syncs.stopped()) sync_failures.push_back(std::move(failure));
   for (const std::string& failure : sync_failures) std::fprintf(err, "kovril-batch: %s\n", failure.c_str());
   if (signals.received() != 0) {

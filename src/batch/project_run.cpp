@@ -6,6 +6,7 @@
 #include "drainage/flows.h"
 #include "rational/detention_report.h"
 #include "platform/files.h"
+#include "platform/sync_group.h"
 #include "project/figures.h"
 #include "project/numbers.h"
 #include "project/steps.h"
@@ -225,9 +226,10 @@ std::string failure_text(const std::string& step, const std::exception& error) {
   return step + ": " + error.what();
 }
 
-}  // namespace
-
-ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings) {
+// The project run; its files written whole, or, given `staged`, left there
+// under their temporary names.
+ProjectRun run_steps(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings,
+                     StagedFiles* staged) {
   ProjectRun run;
   run.places = places;
   run.inputs = inputs;
@@ -255,13 +257,40 @@ ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs,
     add_run_findings(run);
     step = "writing the results";
     const std::vector<ProductFile> products = product_files(run, steps.report(), steps.hydrograph(), settings);
-    const SetWriting how{settings.names, settings.sync,
-                         settings.folders_synced_by_project ? nullptr : &run.folders_to_sync, settings.group};
-    write_product_files(products, settings.out_folder.empty() ? LinkRule::follow : LinkRule::replace, run.written, how);
+    const LinkRule links = settings.out_folder.empty() ? LinkRule::follow : LinkRule::replace;
+    SetWriting how{settings.names, settings.sync, nullptr, settings.group};
+    if (staged) {
+      *staged = stage_files(products, links, how);
+    } else {
+      if (!settings.folders_synced_by_project) how.folders_to_sync = &run.folders_to_sync;
+      write_product_files(products, links, run.written, how);
+    }
   } catch (const std::exception& error) {
     run.failure = failure_text(step, error);
   }
   return run;
+}
+
+}  // namespace
+
+ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings) {
+  return run_steps(places, inputs, settings, nullptr);
+}
+
+ProjectRun stage_project(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings,
+                         StagedFiles& staged) {
+  return run_steps(places, inputs, settings, &staged);
+}
+
+void commit_project(ProjectRun& run, StagedFiles& staged, const RunSettings& settings, int sync_error) {
+  if (run.failed()) return;
+  try {
+    const std::set<std::string> folders = staged.commit(sync_error);
+    run.written = staged.paths();
+    if (settings.sync) run.folders_to_sync.assign(folders.begin(), folders.end());
+  } catch (const std::exception& error) {
+    run.failure = failure_text("writing the results", error);
+  }
 }
 
 }  // namespace kovril

@@ -32,4 +32,15 @@ struct RunSettings {
 // none.
 ProjectRun run_project(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings);
 
+// The same up to the files' temporary names: the files are left in `staged`
+// (nothing, when the project failed), for commit_project once what syncs
+// them has returned.
+ProjectRun stage_project(const ProjectPlaces& places, const ProjectInputs& inputs, const RunSettings& settings,
+                         StagedFiles& staged);
+// Puts the staged files of `run` in place (StagedFiles::commit with
+// `sync_error`), the folders renamed into left in `folders_to_sync` unless
+// nothing is synced, or fails the run naming the file that cannot be
+// written.
+void commit_project(ProjectRun& run, StagedFiles& staged, const RunSettings& settings, int sync_error);
+
 }  // namespace kovril

@@ -22,13 +22,7 @@ using namespace file_support;
 
 namespace {
 
-// One file of the set on its way: where it goes and the name it waits under.
-struct Pending {
-  const NewFile* file;
-  std::string path;       // the file replaced or made
-  std::string temporary;  // empty for a device, written directly
-  bool direct = false;
-};
+using Pending = StagedFiles::File;
 
 [[noreturn]] void raise_for(const std::string& path, const RunTimeError& error) {
   throw FileError(error.code(), path, 0, "cannot be written: " + std::string(error_text(error.code())));
@@ -57,7 +51,8 @@ int create_temporary(const std::string& path, std::string& temporary) {
 // Writes the file's bytes to a temporary name and syncs them, or leaves them
 // to the group's sync of its file system (its device added to `grouped`);
 // the descriptor is closed again at once, so a set holds one at a time.
-void write_temporary(Pending& pending, LinkRule links, const SetWriting& how, std::set<dev_t>& grouped) {
+void write_temporary(Pending& pending, const NewFile& file, LinkRule links, const SetWriting& how,
+                     std::set<dev_t>& grouped) {
   const std::string& path = pending.path;
   struct stat old {};
   const bool existing = (links == LinkRule::follow ? ::stat(path.c_str(), &old) : ::lstat(path.c_str(), &old)) == 0;
@@ -65,6 +60,7 @@ void write_temporary(Pending& pending, LinkRule links, const SetWriting& how, st
   if (existing && S_ISDIR(old.st_mode)) raise_error(ErrorCode::PathFileAccessError);
   if (existing && !regular && links == LinkRule::follow) {
     pending.direct = true;
+    pending.bytes = file.bytes;
     return;
   }
   // The rename would replace a file that may not be written.
@@ -73,7 +69,7 @@ void write_temporary(Pending& pending, LinkRule links, const SetWriting& how, st
   try {
     if (regular) take_over_attributes(fd, &old);
     const bool by_group = how.sync && how.group && how.group->covers(fd, grouped);
-    write_all(fd, pending.file->bytes);
+    write_all(fd, file.bytes);
     if (how.sync && !by_group && ::fsync(fd) != 0) raise_errno();
   } catch (...) {
     ::close(fd);
@@ -87,17 +83,12 @@ void write_directly(const Pending& pending) {
   if (fd < 0) raise_open_error(pending.path, errno);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   try {
-    write_all(fd, pending.file->bytes);
+    write_all(fd, pending.bytes);
   } catch (...) {
     ::close(fd);
     throw;
   }
   ::close(fd);
-}
-
-void remove_temporaries(const std::vector<Pending>& pending) noexcept {
-  for (const Pending& p : pending)
-    if (!p.temporary.empty()) ::unlink(p.temporary.c_str());
 }
 
 void sync_folder_entries(const std::string& folder) {
@@ -145,50 +136,94 @@ std::vector<FileError> sync_folders(const std::vector<std::string>& folders, Syn
   return failures;
 }
 
-void replace_files(const std::vector<NewFile>& files, LinkRule links, const SetWriting& how) {
-  std::vector<Pending> pending;
-  pending.reserve(files.size());
+StagedFiles::StagedFiles(StagedFiles&& other) noexcept
+    : files_(std::move(other.files_)), devices_(std::move(other.devices_)), names_(other.names_) {
+  other.files_.clear();
+}
+
+StagedFiles& StagedFiles::operator=(StagedFiles&& other) noexcept {
+  if (this != &other) {
+    remove_temporaries();
+    files_ = std::move(other.files_);
+    devices_ = std::move(other.devices_);
+    names_ = other.names_;
+    other.files_.clear();
+  }
+  return *this;
+}
+
+StagedFiles::~StagedFiles() { remove_temporaries(); }
+
+void StagedFiles::remove_temporaries() noexcept {
+  for (File& file : files_)
+    if (!file.temporary.empty()) {
+      ::unlink(file.temporary.c_str());
+      file.temporary.clear();
+    }
+}
+
+std::vector<std::string> StagedFiles::paths() const {
+  std::vector<std::string> named;
+  for (const File& file : files_) named.push_back(file.named);
+  return named;
+}
+
+StagedFiles stage_files(const std::vector<NewFile>& files, LinkRule links, const SetWriting& how) {
+  StagedFiles staged;
+  staged.names_ = how.names;
+  staged.files_.reserve(files.size());
   for (const NewFile& file : files) {
     check_name(file.path);
     const std::string resolved = how.names ? how.names->resolve(file.path) : resolve_file_name(file.path);
-    pending.push_back({&file, links == LinkRule::follow ? link_target(resolved) : resolved, {}, false});
+    staged.files_.push_back({file.path, links == LinkRule::follow ? link_target(resolved) : resolved, {}, {}, false});
   }
   std::size_t at = 0;
-  std::set<dev_t> grouped;  // file systems of files left to the group's sync
   try {
-    for (; at < pending.size(); ++at) write_temporary(pending[at], links, how, grouped);
+    for (; at < files.size(); ++at) write_temporary(staged.files_[at], files[at], links, how, staged.devices_);
   } catch (const RunTimeError& error) {
-    remove_temporaries(pending);
-    raise_for(pending[at].path, error);
+    staged.remove_temporaries();
+    raise_for(staged.files_[at].path, error);
   }
-  if (const int err = how.group ? how.group->sync(grouped) : 0; err != 0) {
-    remove_temporaries(pending);
+  return staged;
+}
+
+std::set<std::string> StagedFiles::commit(int sync_error) {
+  if (files_.empty()) return {};
+  if (sync_error != 0) {
     // The first file the sync was for is named, as a file's own fsync names it.
-    const auto first = std::find_if(pending.begin(), pending.end(), [](const Pending& p) { return !p.temporary.empty(); });
-    raise_for(first->path, RunTimeError(error_code_for_errno(err)));
+    const auto first = std::find_if(files_.begin(), files_.end(), [](const File& f) { return !f.temporary.empty(); });
+    const std::string path = first == files_.end() ? files_.front().path : first->path;
+    remove_temporaries();
+    raise_for(path, RunTimeError(error_code_for_errno(sync_error)));
   }
   std::set<std::string> folders;
   {
     const SignalsHeld held;
-    for (Pending& p : pending) {
-      if (p.temporary.empty()) continue;
-      if (::rename(p.temporary.c_str(), p.path.c_str()) != 0) {
+    for (File& file : files_) {
+      if (file.temporary.empty()) continue;
+      if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
         const int err = errno;
-        remove_temporaries(pending);
-        raise_for(p.path, RunTimeError(error_code_for_errno(err)));
+        remove_temporaries();
+        raise_for(file.path, RunTimeError(error_code_for_errno(err)));
       }
-      p.temporary.clear();
-      folders.insert(folder_of(p.path));
-      if (how.names) how.names->added(p.path);
+      file.temporary.clear();
+      folders.insert(folder_of(file.path));
+      if (names_) names_->added(file.path);
     }
   }
-  for (const Pending& p : pending) {
+  for (const File& file : files_) {
     try {
-      if (p.direct) write_directly(p);
+      if (file.direct) write_directly(file);
     } catch (const RunTimeError& error) {
-      raise_for(p.path, error);
+      raise_for(file.path, error);
     }
   }
+  return folders;
+}
+
+void replace_files(const std::vector<NewFile>& files, LinkRule links, const SetWriting& how) {
+  StagedFiles staged = stage_files(files, links, how);
+  const std::set<std::string> folders = staged.commit(how.group ? how.group->sync(staged.devices()) : 0);
   if (!how.sync) return;
   if (how.folders_to_sync) {
     how.folders_to_sync->insert(how.folders_to_sync->end(), folders.begin(), folders.end());

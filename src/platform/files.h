@@ -3,8 +3,11 @@
 // close themselves when they go out of scope, so a run-time error that unwinds
 // an operation closes every file it had open.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,6 +92,51 @@ struct SetWriting {
   // other sets written meanwhile (sync_group.h), where it is sound.
   SyncGroup* group = nullptr;
 };
+
+// A set of files written to their temporary names, not yet in place
+// (stage_files): committed once the sync they wait for has returned, or
+// removed. A set that goes without either removes its temporary files.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(StagedFiles&& other) noexcept;
+  StagedFiles& operator=(StagedFiles&& other) noexcept;
+  ~StagedFiles();
+
+  // The file systems whose sync (SetWriting::group) the set waits for; none
+  // when each file was synced by itself or nothing is synced.
+  const std::set<dev_t>& devices() const { return devices_; }
+  // The files as they were named, in order.
+  std::vector<std::string> paths() const;
+
+  // With `sync_error` 0, renames the files into place, with signals held,
+  // then writes those written directly, and gives the folders renamed into.
+  // Otherwise, or when a rename fails, removes the temporary files and
+  // throws the FileError naming the file (the first, for a failed sync).
+  std::set<std::string> commit(int sync_error = 0);
+
+  struct File {
+    std::string named;      // as the caller named it
+    std::string path;       // the file replaced or made
+    std::string temporary;  // empty for a device, written directly
+    std::string bytes;      // kept only for a file written directly
+    bool direct = false;
+  };
+
+ private:
+  friend StagedFiles stage_files(const std::vector<NewFile>& files, LinkRule links, const SetWriting& how);
+  void remove_temporaries() noexcept;
+
+  std::vector<File> files_;
+  std::set<dev_t> devices_;
+  FolderNames* names_ = nullptr;
+};
+
+// The first half of replace_files: every file written to its temporary name
+// and synced by itself, or left to the group's sync of its file system
+// (`how`); a failure removes the temporary files and is a FileError naming
+// the file.
+StagedFiles stage_files(const std::vector<NewFile>& files, LinkRule links, const SetWriting& how = {});
 
 // Writes a set of files so that each folder holds all of them or none: every
 // file goes to a temporary name in its own folder (`temporary_prefix`

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace kovril {
 
@@ -40,14 +41,18 @@ bool synced_whole(int fd) {
 
 }  // namespace
 
-SyncGroup::SyncGroup() : usable_(syncfs_reports_failures()) {}
+FileSystemSync system_file_system_sync() {
+  if (!syncfs_reports_failures()) return {[](int) { return false; }, [](int) { return 0; }};
+  return {synced_whole, [](int fd) { return ::syncfs(fd) == 0 ? 0 : errno; }};
+}
+
+SyncGroup::SyncGroup(FileSystemSync how) : how_(std::move(how)) {}
 
 SyncGroup::~SyncGroup() {
   for (const auto& [device, fd] : watched_) ::close(fd);
 }
 
 bool SyncGroup::covers(int fd, std::set<dev_t>& devices) {
-  if (!usable_) return false;
   struct stat file {};
   if (::fstat(fd, &file) != 0) return false;
   const std::lock_guard lock(mutex_);
@@ -55,7 +60,7 @@ bool SyncGroup::covers(int fd, std::set<dev_t>& devices) {
   if (at == watched_.end()) {
     // A descriptor opened now sees every failed write from now on: a
     // duplicate of this file's, made before its first byte is written.
-    const int own = synced_whole(fd) ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    const int own = how_.synced_whole(fd) ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
     at = watched_.emplace(file.st_dev, own).first;
   }
   if (at->second < 0) return false;
@@ -85,23 +90,28 @@ int SyncGroup::sync(const std::set<dev_t>& devices) {
     lock.unlock();
     std::map<dev_t, int> failed;
     for (const auto& [device, fd] : fds)
-      if (::syncfs(fd) != 0) failed[device] = errno;
+      if (const int error = how_.sync(fd); error != 0) failed[device] = error;
     lock.lock();
     failed_.merge(failed);
     for (Waiter* w : group) {
-      for (const dev_t device : *w->devices) {
-        const auto at = failed_.find(device);
-        if (at != failed_.end()) {
-          w->error = at->second;
-          break;
-        }
-      }
+      w->error = failure_locked(*w->devices);
       w->done = true;
     }
     syncing_ = false;
     synced_.notify_all();
   }
   return self.error;
+}
+
+int SyncGroup::failure(const std::set<dev_t>& devices) {
+  const std::lock_guard lock(mutex_);
+  return failure_locked(devices);
+}
+
+int SyncGroup::failure_locked(const std::set<dev_t>& devices) const {
+  for (const dev_t device : devices)
+    if (const auto at = failed_.find(device); at != failed_.end()) return at->second;
+  return 0;
 }
 
 }  // namespace kovril

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -14,9 +15,19 @@
 
 namespace kovril {
 
+// How whole file systems are synced: whether one call syncs the file system
+// of a descriptor as a whole, and that call (0, or the errno it failed with).
+struct FileSystemSync {
+  std::function<bool(int fd)> synced_whole;
+  std::function<int(int fd)> sync;
+};
+
+// syncfs() where it is sound: ext2/3/4, XFS and Btrfs on Linux 5.8 or later.
+FileSystemSync system_file_system_sync();
+
 class SyncGroup {
  public:
-  SyncGroup();
+  explicit SyncGroup(FileSystemSync how = system_file_system_sync());
   ~SyncGroup();
   SyncGroup(const SyncGroup&) = delete;
   SyncGroup& operator=(const SyncGroup&) = delete;
@@ -29,7 +40,7 @@ class SyncGroup {
   // Linux before 5.8), or a descriptor fstat refuses.
   bool covers(int fd, std::set<dev_t>& devices);
 
-  // Returns once one syncfs() of each of `devices`, begun after this call,
+  // Returns once one sync of each of `devices`, begun after this call,
   // has returned: 0, or the errno of the first that failed. A caller that
   // finds no sync running makes it, for itself and every caller that came
   // meanwhile; the others wait. A file system whose sync failed once fails
@@ -37,14 +48,18 @@ class SyncGroup {
   // as well, and reported their failure only to itself.
   int sync(const std::set<dev_t>& devices);
 
+  // The errno of the first of `devices` whose sync has failed, or 0.
+  int failure(const std::set<dev_t>& devices);
+
  private:
   struct Waiter {
     const std::set<dev_t>* devices;
     int error = 0;
     bool done = false;
   };
+  int failure_locked(const std::set<dev_t>& devices) const;
 
-  const bool usable_;               // the kernel reports a failed write through syncfs()
+  const FileSystemSync how_;
   std::mutex mutex_;
   std::condition_variable synced_;
   std::map<dev_t, int> watched_;    // device -> a descriptor of it, opened before its first write

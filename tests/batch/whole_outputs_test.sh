@@ -132,6 +132,15 @@ for signal in INT TERM HUP; do
   [ "$status" -eq $((128 + number)) ] || fail "SIG$signal: status $status, expected $((128 + number))"
   grep -q "stopped by SIG$signal" "$work/sig.err" || fail "SIG$signal: standard error reads: $(tail -2 "$work/sig.err")"
   one_run "SIG$signal" "$work/sig"
+  # Those counted as not run are of the first run still; every other
+  # project, handed on for its sync or not, is the second run's whole.
+  not_run=$(sed -n "s/.*stopped by SIG$signal: \([0-9]*\) of $count projects not run/\1/p" "$work/sig.err")
+  second=0
+  for i in $(seq -f %03g 1 $count); do
+    if cmp -s "$work/sig/R$i.TXT" "$work/refB/R$i.TXT"; then second=$((second + 1)); fi
+  done
+  [ -n "$not_run" ] && [ $((count - not_run)) -eq "$second" ] ||
+    fail "SIG$signal: ${not_run:-?} of $count said not run, $second written by the run"
 done
 
 # --- SIGKILL: only temporary files may be left, and the next run into the
