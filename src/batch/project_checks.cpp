@@ -18,8 +18,8 @@ namespace {
 // in the order the steps take them.
 class Checker {
  public:
-  Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out)
-      : places_(places), in_(inputs), plan_(step_plan(inputs)), out_(out) {}
+  Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out, TablesRead* read)
+      : places_(places), in_(inputs), plan_(step_plan(inputs)), out_(out), read_(read) {}
 
   void run(bool skipped_steps) {
     validate_flow_inputs(in_, out_);
@@ -88,7 +88,10 @@ class Checker {
     if (plan_.routing_reads_saved_hydrograph()) {
       const std::string path = places_.input(in_.hydrograph_file);
       Hydrograph h;
-      if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); })) validate_hydrograph(path, h, out_);
+      if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); })) {
+        validate_hydrograph(path, h, out_);
+        if (read_) read_->hydrograph_file = path, read_->hydrograph = std::move(h);
+      }
     } else {
       // Its hydrograph ends at the time of concentration after the critical
       // storm's duration, no earlier than the time of concentration itself.
@@ -106,20 +109,25 @@ class Checker {
     if (have_storage) validate_stage_storage(storage_path, storage, out_);
     if (have_discharge) validate_stage_discharge(discharge_path, discharge, out_);
     if (have_storage && have_discharge) validate_basin_ranges(storage, discharge, out_);
+    if (!read_) return;
+    if (have_storage) read_->stage_storage_file = storage_path, read_->stage_storage = storage;
+    if (have_discharge) read_->stage_discharge_file = discharge_path, read_->stage_discharge = discharge;
   }
 
   const ProjectPlaces& places_;
   const ProjectInputs& in_;
   const StepPlan plan_;
   Findings& out_;
+  TablesRead* read_;
   float rational_tc_ = 0;  // min, the time of concentration the modified rational method takes
 };
 
 }  // namespace
 
-Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps) {
+Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps,
+                       TablesRead* read) {
   Findings findings;
-  Checker(places, inputs, findings).run(skipped_steps);
+  Checker(places, inputs, findings, read).run(skipped_steps);
   return findings;
 }
 

@@ -7,11 +7,14 @@
 #include "project/findings.h"
 #include "output/project_places.h"
 #include "project/project_inputs.h"
+#include "routing/routing.h"
 
 namespace kovril {
 
 // `skipped_steps`: also the steps a run would skip for want of a value
-// (a run says so itself).
-Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps = true);
+// (a run says so itself). Given `read`, the routing's tables that were read
+// are kept there for the run.
+Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps = true,
+                       TablesRead* read = nullptr);
 
 }  // namespace kovril

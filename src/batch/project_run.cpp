@@ -39,8 +39,9 @@ class Steps {
  public:
   // The report and the inflow hydrograph file are made in `made`, under the
   // names they will have in the output folder.
-  Steps(ProjectRun& run, const RunSettings& settings, MemoryFiles& made, std::string& step)
+  Steps(ProjectRun& run, const RunSettings& settings, MemoryFiles& made, std::string& step, const TablesRead& tables)
       : run_(run),
+        tables_(tables),
         step_(step),
         inputs_(run.inputs),
         made_(made),
@@ -92,7 +93,7 @@ class Steps {
     RoutingSink none;
     step_ = routing_step;
     RoutingRun& routing = run_.routing.emplace();
-    routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none);
+    routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none, &tables_);
     report_made_ = true;
   }
 
@@ -162,6 +163,7 @@ class Steps {
   }
 
   ProjectRun& run_;
+  const TablesRead& tables_;  // read by the checks
   std::string& step_;  // the step running, for a failure's message
   ProjectInputs& inputs_;
   const MemoryFiles& made_;
@@ -233,7 +235,9 @@ ProjectRun run_steps(const ProjectPlaces& places, const ProjectInputs& inputs, c
   ProjectRun run;
   run.places = places;
   run.inputs = inputs;
-  run.findings = check_project(places, inputs, false);
+  // The routing's tables, as the checks read them, are the ones it routes.
+  TablesRead tables;
+  run.findings = check_project(places, inputs, false, &tables);
   const Findings errors = only(run.findings, Severity::Error);
   if (!errors.empty()) {
     // A result that means nothing is not written. One error is the failure
@@ -248,7 +252,7 @@ ProjectRun run_steps(const ProjectPlaces& places, const ProjectInputs& inputs, c
   std::string step = "preparing";
   try {
     MemoryFiles made;
-    Steps steps(run, settings, made, step);
+    Steps steps(run, settings, made, step, tables);
     steps.peak_flows();
     steps.modified_rational();
     steps.routing();

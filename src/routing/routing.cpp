@@ -1,7 +1,9 @@
 #include "routing/routing.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "project/numbers.h"
@@ -51,10 +53,17 @@ class WholeMinuteClock {
     next_minute_ = float(n + 1);
     const double bound = 100 * n + 1;  // exact
     float c = float(n + 0.01);
-    while (100 * double(c) >= bound) c = std::nextafter(c, -infinity);
-    while (100 * double(c) < bound) c = std::nextafter(c, infinity);
+    while (100 * double(c) >= bound) c = next_single(c, false);
+    while (100 * double(c) < bound) c = next_single(c, true);
     whole_until_ = c;
     return t < whole_until_;
+  }
+  // std::nextafter toward +infinity (`up`) or -infinity, for the singles
+  // near n + 0.01 searched here: finite and never 0, so one step of the
+  // bits, up in magnitude or down, is the next single.
+  static float next_single(float c, bool up) {
+    const auto bits = std::bit_cast<std::uint32_t>(c);
+    return std::bit_cast<float>(up == (c > 0) ? bits + 1 : bits - 1);
   }
   static constexpr float infinity = std::numeric_limits<float>::infinity();
   float next_minute_ = -infinity;  // where the minute of whole_until_ ends; none yet
@@ -359,11 +368,19 @@ RoutingMaximum routing_maximum(const RoutingResults& results) {
 }
 
 RoutingMaximum run_routing(float printout_interval, RoutingState& state, const RoutingFiles& files,
-                           const ReportTarget& report_target, RoutingSink& sink) {
+                           const ReportTarget& report_target, RoutingSink& sink, const TablesRead* tables_read) {
   const auto read = [&](const std::string& name, auto& table, auto reader) {
     sink.opening_file(name);
     reader(name, table);
     sink.file_read();
+  };
+  // A table read already, as its file read gives it.
+  const auto read_or_take = [&](const std::string& name, auto& table, auto reader, const std::string* read_from,
+                                const auto* read_table) {
+    read(name, table, [&](const std::string& file, auto& into) {
+      if (read_from && !read_from->empty() && *read_from == file) into = *read_table;
+      else reader(file, into);
+    });
   };
   const auto read_hydrograph = [&](const std::string& name, Hydrograph& hydrograph) {
     const std::string* made = report_target.memory ? report_target.memory->find(name) : nullptr;
@@ -371,9 +388,13 @@ RoutingMaximum run_routing(float printout_interval, RoutingState& state, const R
     TextInput file(*made, name);
     parse_hydrograph_file(file, hydrograph);
   };
-  read(files.hydrograph, state.hydrograph, read_hydrograph);
-  read(files.stage_storage, state.stage_storage, read_stage_storage_file);
-  read(files.stage_discharge, state.stage_discharge, read_stage_discharge_file);
+  const TablesRead* const t = tables_read;
+  read_or_take(files.hydrograph, state.hydrograph, read_hydrograph, t ? &t->hydrograph_file : nullptr,
+               t ? &t->hydrograph : nullptr);
+  read_or_take(files.stage_storage, state.stage_storage, read_stage_storage_file,
+               t ? &t->stage_storage_file : nullptr, t ? &t->stage_storage : nullptr);
+  read_or_take(files.stage_discharge, state.stage_discharge, read_stage_discharge_file,
+               t ? &t->stage_discharge_file : nullptr, t ? &t->stage_discharge : nullptr);
   // Refused before the report is begun, so that nothing is written.
   check_routing_clock(state.hydrograph);
 

@@ -138,6 +138,18 @@ struct RoutingFiles {
 // The names of the detention basin form, trimmed.
 RoutingFiles routing_files(const ProjectInputs& inputs);
 
+// Tables a run's checks have read already, each with the file it was read
+// from (an empty name: none), so that a run reads each file once and routes
+// the tables that were checked.
+struct TablesRead {
+  std::string hydrograph_file;
+  Hydrograph hydrograph;
+  std::string stage_storage_file;
+  StageStorageCurve stage_storage;
+  std::string stage_discharge_file;
+  StageDischargeCurve stage_discharge;
+};
+
 
 // The record named by `max_volume_index`: what the end lines report.
 struct RoutingMaximum {
@@ -162,8 +174,9 @@ class RoutingSink {
 };
 
 // The whole run of the detention basin form: reads the three files into
-// `state`, routes, and writes the detention hydrograph report into `report`.
+// `state` (a file `read` holds already is taken from there), routes, and
+// writes the detention hydrograph report into `report`.
 RoutingMaximum run_routing(float printout_interval, RoutingState& state, const RoutingFiles& files,
-                           const ReportTarget& report, RoutingSink& sink);
+                           const ReportTarget& report, RoutingSink& sink, const TablesRead* read = nullptr);
 
 }  // namespace kovril

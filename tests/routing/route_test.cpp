@@ -85,9 +85,10 @@ TEST(RouteTest, WholeMinuteStepsOfAHydrographStartingAtZero) {
 // minute from 65536 minutes, 1/64 from 131072), so that a minute has two
 // steps within 0.01 minute above it, or one that is the whole minute itself:
 // each whole-minute step, as the test on floor(t) and floor(100 t) / 100
-// finds it, makes a record, and no other step does.
+// finds it, makes a record, and no other step does. The same below 0, and
+// across it.
 TEST(RouteTest, WholeMinuteStepsFarFromZero) {
-  for (const float start : {1000.37f, 65534.996f, 131069.99f, 200000.5f}) {
+  for (const float start : {1000.37f, 65534.996f, 131069.99f, 200000.5f, -2.5f, -1000.37f, -131072.5f}) {
     SCOPED_TRACE(start);
     const float end = start + 4;  // min
     RoutingState state = state_of({{start, 1}, {end, 1}}, linear_storage, no_outlet);
