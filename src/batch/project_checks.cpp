@@ -1,6 +1,7 @@
 #include "batch/project_checks.h"
 
 #include <optional>
+#include <utility>
 
 #include "drainage/flow_checks.h"
 #include "drainage/flows.h"
@@ -110,8 +111,8 @@ class Checker {
     if (have_discharge) validate_stage_discharge(discharge_path, discharge, out_);
     if (have_storage && have_discharge) validate_basin_ranges(storage, discharge, out_);
     if (!read_) return;
-    if (have_storage) read_->stage_storage_file = storage_path, read_->stage_storage = storage;
-    if (have_discharge) read_->stage_discharge_file = discharge_path, read_->stage_discharge = discharge;
+    if (have_storage) read_->stage_storage_file = storage_path, read_->stage_storage = std::move(storage);
+    if (have_discharge) read_->stage_discharge_file = discharge_path, read_->stage_discharge = std::move(discharge);
   }
 
   const ProjectPlaces& places_;

@@ -6,7 +6,6 @@
 #include "drainage/flows.h"
 #include "rational/detention_report.h"
 #include "platform/files.h"
-#include "platform/sync_group.h"
 #include "project/figures.h"
 #include "project/numbers.h"
 #include "project/steps.h"
@@ -93,7 +92,7 @@ class Steps {
     RoutingSink none;
     step_ = routing_step;
     RoutingRun& routing = run_.routing.emplace();
-    routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none, &tables_);
+    routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none, tables_);
     report_made_ = true;
   }
 

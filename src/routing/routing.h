@@ -177,6 +177,6 @@ class RoutingSink {
 // `state` (a file `read` holds already is taken from there), routes, and
 // writes the detention hydrograph report into `report`.
 RoutingMaximum run_routing(float printout_interval, RoutingState& state, const RoutingFiles& files,
-                           const ReportTarget& report, RoutingSink& sink, const TablesRead* read = nullptr);
+                           const ReportTarget& report, RoutingSink& sink, const TablesRead& read = {});
 
 }  // namespace kovril
