@@ -72,6 +72,10 @@ Loaded load(const std::string& project, const std::string& out_folder, OutputCho
 // Runs `task(i)` for every i below `count` on `threads` threads.
 template <class Task>
 void on_threads(std::size_t count, unsigned threads, const Task& task) {
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < count; ++i) task(i);
+    return;
+  }
   std::atomic<std::size_t> next{0};
   std::vector<std::jthread> pool;
   for (unsigned t = 0; t < threads; ++t)
@@ -308,13 +312,21 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
       });
     }
   };
-  std::vector<std::jthread> pool;
-  {
-    const StopSignals::HeldForNewThreads held;
-    queue.emplace(group, commits_waiting_per_job * threads);
-    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  if (loaded.size() == 1) {
+    // One project: nothing to do side by side, and starting threads would
+    // cost more than its sync. This thread runs it and takes the signals.
+    const StopSignals::CallsResumed resumed;
+    queue.emplace(group, CommitQueue::OnCallersThread{});
+    work();
+  } else {
+    std::vector<std::jthread> pool;
+    {
+      const StopSignals::HeldForNewThreads held;
+      queue.emplace(group, commits_waiting_per_job * threads);
+      for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+    }
+    pool.clear();  // joins; this thread takes the signals meanwhile
   }
-  pool.clear();  // joins; this thread takes the signals meanwhile
   queue->finish();
   for (std::string& failure : syncs.stopped()) sync_failures.push_back(std::move(failure));
   for (const std::string& failure : sync_failures) std::fprintf(err, "kovril-batch: %s\n", failure.c_str());

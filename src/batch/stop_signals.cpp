@@ -29,17 +29,36 @@ sigset_t stopping_set() {
   return set;
 }
 
+// The handler, reset once it has run, so that a second signal ends the
+// command at once; `flags` adds to that.
+struct sigaction noting(int flags) {
+  struct sigaction action {};
+  action.sa_handler = note;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = static_cast<int>(SA_RESETHAND) | flags;
+  return action;
+}
+
+// The handler again with `flags`, unless a signal has come: then the
+// default action stands for the next one. The signals are held back
+// meanwhile, so that none comes between the test and the change.
+void renote(int flags) {
+  const sigset_t set = stopping_set();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &set, &before);
+  if (received_signal.load() == 0) {
+    const struct sigaction action = noting(flags);
+    for (const int signal : stopping) sigaction(signal, &action, nullptr);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 }  // namespace
 
 StopSignals::StopSignals() {
   received_signal.store(0);
-  struct sigaction action {};
-  action.sa_handler = note;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a wait for another run's lock ends with EINTR. The
-  // handler is reset once it has run, so that a second signal ends the
-  // command at once.
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  // No SA_RESTART: a wait for another run's lock ends with EINTR.
+  const struct sigaction action = noting(0);
   for (int k = 0; k < 3; ++k) sigaction(stopping[k], &action, &old_[k]);
 }
 
@@ -58,5 +77,9 @@ StopSignals::HeldForNewThreads::~HeldForNewThreads() {
   const sigset_t set = stopping_set();
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
+
+StopSignals::CallsResumed::CallsResumed() { renote(SA_RESTART); }
+
+StopSignals::CallsResumed::~CallsResumed() { renote(0); }
 
 }  // namespace kovril

@@ -31,6 +31,18 @@ class StopSignals {
     HeldForNewThreads& operator=(const HeldForNewThreads&) = delete;
   };
 
+  // While it lives, a system call that the first signal interrupts goes on
+  // where it was, as it does in a thread that holds the signals back: for
+  // a run that does its one project on the thread that takes the signals.
+  // Before it, a wait for another run's lock ends at the signal.
+  class CallsResumed {
+   public:
+    CallsResumed();
+    ~CallsResumed();
+    CallsResumed(const CallsResumed&) = delete;
+    CallsResumed& operator=(const CallsResumed&) = delete;
+  };
+
  private:
   struct sigaction old_[3];  // SIGINT, SIGTERM, SIGHUP
 };

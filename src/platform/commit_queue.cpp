@@ -9,9 +9,16 @@ namespace kovril {
 CommitQueue::CommitQueue(SyncGroup& group, std::size_t limit)
     : group_(group), limit_(std::max<std::size_t>(limit, 1)), thread_([this] { run(); }) {}
 
+CommitQueue::CommitQueue(SyncGroup& group, OnCallersThread) : group_(group), limit_(1) {}
+
 CommitQueue::~CommitQueue() { finish(); }
 
 void CommitQueue::hand(StagedFiles files, Ended ended) {
+  if (!thread_.joinable()) {
+    group_.sync(files.devices());
+    ended(files, group_.failure(files.devices()));
+    return;
+  }
   std::unique_lock lock(mutex_);
   room_.wait(lock, [&] { return waiting_ < limit_; });
   ++waiting_;

@@ -29,6 +29,11 @@ class CommitQueue {
   // hand() waits for room, so that a slow disk holds back the writers rather
   // than piling up temporary files.
   CommitQueue(SyncGroup& group, std::size_t limit);
+  // With no thread of its own: hand() syncs the set and ends it on the
+  // caller's thread before it returns, for a single writer that has nothing
+  // to go on with meanwhile.
+  struct OnCallersThread {};
+  CommitQueue(SyncGroup& group, OnCallersThread);
   ~CommitQueue();  // finish()
   CommitQueue(const CommitQueue&) = delete;
   CommitQueue& operator=(const CommitQueue&) = delete;
@@ -51,7 +56,7 @@ class CommitQueue {
   std::vector<Handed> queue_;
   std::size_t waiting_ = 0;  // handed on and not ended yet
   bool finishing_ = false;
-  std::thread thread_;  // last: started once the rest is ready
+  std::thread thread_;  // last: started once the rest is ready; none on the caller's thread
 };
 
 }  // namespace kovril

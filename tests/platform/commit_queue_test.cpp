@@ -114,6 +114,27 @@ TEST_F(CommitQueueTest, EveryFileIsRenamedAfterTheSyncThatCoversItWhole) {
   EXPECT_EQ(in_place, writers * sets);
 }
 
+// With no thread of its own the queue syncs a set and ends it with the
+// sync's outcome on the thread that hands it on, before hand() returns.
+TEST_F(CommitQueueTest, OnTheCallersThreadASetIsSyncedWholeAndEndedBeforeHandReturns) {
+  SyncWatch watch;
+  SyncGroup group({[](int) { return true; }, [&](int fd) { return watch.sync(fd); }});
+  fs::create_directory("sets");
+  CommitQueue queue(group, CommitQueue::OnCallersThread{});
+  std::thread::id ended_on;
+  queue.hand(stage_files({{"sets/A", std::string(200000, 'a')}}, LinkRule::replace,
+                         SetWriting{nullptr, true, nullptr, &group}),
+             [&](StagedFiles& files, int error) {
+               ended_on = std::this_thread::get_id();
+               files.commit(error);
+             });
+  EXPECT_EQ(ended_on, std::this_thread::get_id());
+  EXPECT_EQ(watch.calls, 1);
+  watch.check("the end");
+  EXPECT_EQ(watch.early, "");
+  EXPECT_EQ(read_bytes("sets/A"), std::string(200000, 'a'));
+}
+
 // A sync that fails (ENOSPC on the second) fails the two sets it was for,
 // each naming its first file, with their old files kept and no temporary
 // left; a later set on that file system fails without another sync; the
