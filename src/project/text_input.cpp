@@ -1,5 +1,6 @@
 #include "project/text_input.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -94,12 +95,14 @@ TextInput TextInput::open(const std::string& name) {
 int TextInput::line_number() const { return line_at(pos_); }
 
 int TextInput::line_at(std::size_t pos) const {
-  int line = 1;
-  for (std::size_t i = 0; i < pos && i < bytes_.size(); ++i) {
+  pos = std::min(pos, bytes_.size());
+  if (pos < counted_to_) counted_to_ = 0, lines_counted_ = 1;  // before the last answer: from the start
+  for (std::size_t i = counted_to_; i < pos; ++i) {
     // CR LF is one line end; so are a lone CR and a lone LF.
-    if (bytes_[i] == '\n' || (bytes_[i] == '\r' && (i + 1 >= bytes_.size() || bytes_[i + 1] != '\n'))) ++line;
+    if (bytes_[i] == '\n' || (bytes_[i] == '\r' && (i + 1 >= bytes_.size() || bytes_[i + 1] != '\n'))) ++lines_counted_;
   }
-  return line;
+  counted_to_ = pos;
+  return lines_counted_;
 }
 
 void TextInput::fail(ErrorCode code, int line, const std::string& reason) const {

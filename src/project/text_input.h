@@ -74,6 +74,11 @@ class TextInput {
   std::string name_;
   std::size_t pos_ = 0;
   std::size_t number_start_ = 0, number_end_ = 0;  // the text of the last number read
+  // The lines counted so far, ended before counted_to_: a reader asks for
+  // the line of each field, and counting on from the last answer keeps that
+  // from counting the file again from its start each time.
+  mutable std::size_t counted_to_ = 0;
+  mutable int lines_counted_ = 1;
 };
 
 }  // namespace kovril

@@ -169,6 +169,29 @@ TEST(TextInputTest, ALineThenNumbers) {
   for (const Case& c : cases) run(c);
 }
 
+// The line of the next byte, asked before each read as the readers of the
+// project file do, over every kind of line end; then the line of a read
+// past the end, which lies before the last one asked, and the next again.
+TEST(TextInputTest, LineNumbersAsTheReadsGoOn) {
+  TextInput input(std::string("A\r\nB\nC\rD\n\rE\r\n7, 8\r\n"), "LINES.DAT");
+  for (int line = 1; line <= 6; ++line) {
+    EXPECT_EQ(input.line_number(), line);
+    input.read_line();
+  }
+  EXPECT_EQ(input.line_number(), 7);
+  EXPECT_EQ(input.read_number(), 7);
+  EXPECT_EQ(input.line_number(), 7);
+  EXPECT_EQ(input.read_number(), 8);
+  EXPECT_EQ(input.line_number(), 8);
+  try {
+    input.read_number();
+    ADD_FAILURE() << "read past the end did not fail";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.line(), 7);  // the line of the last byte
+  }
+  EXPECT_EQ(input.line_number(), 8);
+}
+
 TEST(TextInputTest, OpensAFileByItsNameWhateverTheCase) {
   const std::string stem = "kovril_text_input_" + std::to_string(::getpid());
   const std::string name = ::testing::TempDir() + stem + ".txt";
