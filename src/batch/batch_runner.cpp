@@ -19,6 +19,7 @@
 #include "batch/run_products.h"
 #include "output/run_summary.h"
 #include "platform/commit_queue.h"
+#include "platform/on_threads.h"
 #include "platform/sync_group.h"
 #include "project/input_data_file.h"
 
@@ -67,21 +68,6 @@ Loaded load(const std::string& project, const std::string& out_folder, OutputCho
     loaded = Loaded{loaded.places, std::nullopt, error.what(), {}, {}, {}};
   }
   return loaded;
-}
-
-// Runs `task(i)` for every i below `count` on `threads` threads.
-template <class Task>
-void on_threads(std::size_t count, unsigned threads, const Task& task) {
-  if (threads <= 1) {
-    for (std::size_t i = 0; i < count; ++i) task(i);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::vector<std::jthread> pool;
-  for (unsigned t = 0; t < threads; ++t)
-    pool.emplace_back([&] {
-      for (std::size_t i; (i = next++) < count;) task(i);
-    });
 }
 
 // A failure of the project file itself is not named twice.
@@ -260,7 +246,7 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
   FolderLocks locks;
   std::vector<std::string> folders;
   for (const auto& [folder, count] : writers) folders.push_back(folder);
-  if (!locks.lock(folders, signals, err)) return stopped(loaded.size());
+  if (!locks.lock(folders, signals, err, wanted)) return stopped(loaded.size());
   const unsigned threads = jobs_within_file_limit(wanted, locks.count(), err);
 
   // The folders' entries are read once, under the locks; each folder is

@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/on_threads.h"
 
 namespace kovril {
 
@@ -51,6 +54,29 @@ int remove_temporaries(int fd) {
   }
   ::closedir(dir);
   return removed;
+}
+
+// Says how many temporary files were removed from `folder`, if any.
+void tell_removed(int removed, const std::string& folder, std::FILE* err) {
+  if (removed > 0)
+    std::fprintf(err, "kovril-batch: removed %d temporary file%s that a stopped run left in %s\n", removed,
+                 removed == 1 ? "" : "s", folder.c_str());
+}
+
+// Grows the process's table of descriptors to hold `count` at once while no
+// other thread shares it: grown while threads do, the kernel waits for an
+// RCU grace period at each doubling (Linux, expand_fdtable()), milliseconds
+// each on a virtual machine, which took the side-by-side locking of a
+// thousand folders from 10 ms to 40. Beyond the limit of open files it stays
+// as it is.
+void grow_descriptor_table(std::size_t count) {
+  const int any = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (any < 0) return;
+  if (count <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    const int high = ::fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(count));
+    if (high >= 0) ::close(high);
+  }
+  ::close(any);
 }
 
 }  // namespace
@@ -129,7 +155,34 @@ void FolderLocks::release() {
   fds_.clear();
 }
 
-bool FolderLocks::lock(const std::vector<std::string>& folders, const StopSignals& signals, std::FILE* err) {
+bool FolderLocks::lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err) {
+  std::vector<int> fds(folders.size(), -1);
+  std::atomic<bool> taken{false};  // by another run
+  on_threads(folders.size(), threads, [&](std::size_t i) {
+    fds[i] = ::open(folders[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fds[i] >= 0 && ::flock(fds[i], LOCK_EX | LOCK_NB) != 0) taken = true;
+  });
+  if (taken) {
+    for (const int fd : fds)
+      if (fd >= 0) ::close(fd);
+    return false;
+  }
+  std::vector<int> removed(folders.size(), 0);
+  on_threads(folders.size(), threads, [&](std::size_t i) {
+    if (fds[i] >= 0) removed[i] = remove_temporaries(fds[i]);
+  });
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (fds[i] >= 0) fds_.push_back(fds[i]);
+    tell_removed(removed[i], folders[i], err);
+  }
+  return true;
+}
+
+bool FolderLocks::lock(const std::vector<std::string>& folders, const StopSignals& signals, std::FILE* err,
+                       unsigned threads) {
+  // Room for the locks and the jobs' files, made before any thread shares the table.
+  grow_descriptor_table(reserved + folders.size() + per_job * threads);
+  if (threads > 1 && folders.size() > 1 && lock_side_by_side(folders, threads, err)) return true;
   for (const std::string& folder : folders) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
@@ -145,9 +198,7 @@ bool FolderLocks::lock(const std::vector<std::string>& folders, const StopSignal
         if (errno != EINTR) break;  // a folder that takes no lock (some network file systems) is written all the same
       }
     }
-    if (const int removed = remove_temporaries(fd); removed > 0)
-      std::fprintf(err, "kovril-batch: removed %d temporary file%s that a stopped run left in %s\n", removed,
-                   removed == 1 ? "" : "s", folder.c_str());
+    tell_removed(remove_temporaries(fd), folder, err);
   }
   return true;
 }

@@ -68,12 +68,17 @@ class FolderLocks {
   // run writes into one; then removes the temporary files a run stopped by
   // force left in it, saying how many. False, with the folders it had
   // locked released, when `signals` stopped a wait. A folder that cannot be
-  // opened is left to the writes, which fail there and say why.
-  bool lock(const std::vector<std::string>& folders, const StopSignals& signals, std::FILE* err);
+  // opened is left to the writes, which fail there and say why. With
+  // `threads` above 1 every folder is first tried on that many threads at
+  // once, without waiting; only if another run holds one of them are they
+  // let go again and locked in their order.
+  bool lock(const std::vector<std::string>& folders, const StopSignals& signals, std::FILE* err,
+            unsigned threads = 1);
 
   std::size_t count() const { return fds_.size(); }
 
  private:
+  bool lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err);
   void release();
   std::vector<int> fds_;
 };

@@ -131,11 +131,30 @@ std::optional<std::string> FolderKeys::canonical(const std::string& folder) {
   });
   if (known) return *known;
   // Resolved with no lock held: the threads that resolve other folders meanwhile do not wait.
-  std::error_code error;
-  const fs::path resolved = fs::weakly_canonical(fs::absolute(fs::path(folder.empty() ? "." : folder)), error);
-  return canonical_.with(folder, [&](auto& map) {
-    return map.emplace(folder, error ? std::nullopt : std::optional(resolved.string())).first->second;
-  });
+  std::optional<std::string> resolved = resolved_below_parent(folder);
+  if (!resolved) {
+    std::error_code error;
+    const fs::path whole = fs::weakly_canonical(fs::absolute(fs::path(folder.empty() ? "." : folder)), error);
+    if (!error) resolved = whole.string();
+  }
+  return canonical_.with(folder, [&](auto& map) { return map.emplace(folder, std::move(resolved)).first->second; });
+}
+
+// A folder that is a folder of its parent by its own name, not a link: its
+// parent resolved (once for all the folders in it, as a batch's projects
+// often lie side by side) and its name. This gives what weakly_canonical
+// gives, with one lstat() in place of a readlink() for each part of the path.
+std::optional<std::string> FolderKeys::resolved_below_parent(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  const fs::path path = fs::absolute(fs::path(folder));
+  const fs::path name = path.filename();
+  struct stat st {};
+  if (name.empty() || name == "." || name == ".." || path.parent_path() == path || ::lstat(path.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode))
+    return std::nullopt;
+  const std::optional<std::string> parent = canonical(path.parent_path().string());
+  if (!parent) return std::nullopt;
+  return (fs::path(*parent) / name).string();
 }
 
 std::string FolderKeys::folder_of(const std::string& path) {

@@ -85,6 +85,7 @@ class FolderKeys {
   std::string key(const std::string& path);
 
  private:
+  std::optional<std::string> resolved_below_parent(const std::string& folder);
   ShardedMap<std::optional<std::string>> canonical_;
 };
 
