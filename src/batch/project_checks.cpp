@@ -19,7 +19,7 @@ namespace {
 // in the order the steps take them.
 class Checker {
  public:
-  Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out, TablesRead* read)
+  Checker(const ProjectPlaces& places, const ProjectInputs& inputs, Findings& out, ReadByChecks* read)
       : places_(places), in_(inputs), plan_(step_plan(inputs)), out_(out), read_(read) {}
 
   void run(bool skipped_steps) {
@@ -79,6 +79,7 @@ class Checker {
       }
       if (k == 0 && plan_.rational_runs() && !(times && rational_tc == times->tc_developed))
         validate_curve_covers(path, curve, "inflow hydrograph's", rational_tc, out_);
+      if (read_) read_->curves.keep(path, std::move(curve));
     }
   }
 
@@ -91,7 +92,7 @@ class Checker {
       Hydrograph h;
       if (readable(path, [&](const std::string& p) { read_hydrograph_file(p, h); })) {
         validate_hydrograph(path, h, out_);
-        if (read_) read_->hydrograph_file = path, read_->hydrograph = std::move(h);
+        if (read_) read_->tables.hydrograph_file = path, read_->tables.hydrograph = std::move(h);
       }
     } else {
       // Its hydrograph ends at the time of concentration after the critical
@@ -111,22 +112,23 @@ class Checker {
     if (have_discharge) validate_stage_discharge(discharge_path, discharge, out_);
     if (have_storage && have_discharge) validate_basin_ranges(storage, discharge, out_);
     if (!read_) return;
-    if (have_storage) read_->stage_storage_file = storage_path, read_->stage_storage = std::move(storage);
-    if (have_discharge) read_->stage_discharge_file = discharge_path, read_->stage_discharge = std::move(discharge);
+    if (have_storage) read_->tables.stage_storage_file = storage_path, read_->tables.stage_storage = std::move(storage);
+    if (have_discharge)
+      read_->tables.stage_discharge_file = discharge_path, read_->tables.stage_discharge = std::move(discharge);
   }
 
   const ProjectPlaces& places_;
   const ProjectInputs& in_;
   const StepPlan plan_;
   Findings& out_;
-  TablesRead* read_;
+  ReadByChecks* read_;
   float rational_tc_ = 0;  // min, the time of concentration the modified rational method takes
 };
 
 }  // namespace
 
 Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps,
-                       TablesRead* read) {
+                       ReadByChecks* read) {
   Findings findings;
   Checker(places, inputs, findings, read).run(skipped_steps);
   return findings;

@@ -4,6 +4,7 @@
 // file it names, read and looked at, gathered without running any
 // computation.
 
+#include "drainage/id_curve.h"
 #include "project/findings.h"
 #include "output/project_places.h"
 #include "project/project_inputs.h"
@@ -11,10 +12,17 @@
 
 namespace kovril {
 
+// The files the checks read, kept for the run, so that it computes with
+// what was checked and reads nothing twice.
+struct ReadByChecks {
+  TablesRead tables;   // the routing's
+  CurvesRead curves;   // the intensity/duration curves
+};
+
 // `skipped_steps`: also the steps a run would skip for want of a value
-// (a run says so itself). Given `read`, the routing's tables that were read
-// are kept there for the run.
+// (a run says so itself). Given `read`, the files that were read are kept
+// there for the run.
 Findings check_project(const ProjectPlaces& places, const ProjectInputs& inputs, bool skipped_steps = true,
-                       TablesRead* read = nullptr);
+                       ReadByChecks* read = nullptr);
 
 }  // namespace kovril

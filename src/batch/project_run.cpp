@@ -38,9 +38,9 @@ class Steps {
  public:
   // The report and the inflow hydrograph file are made in `made`, under the
   // names they will have in the output folder.
-  Steps(ProjectRun& run, const RunSettings& settings, MemoryFiles& made, std::string& step, const TablesRead& tables)
+  Steps(ProjectRun& run, const RunSettings& settings, MemoryFiles& made, std::string& step, const ReadByChecks& read)
       : run_(run),
-        tables_(tables),
+        read_(read),
         step_(step),
         inputs_(run.inputs),
         made_(made),
@@ -57,7 +57,7 @@ class Steps {
     for (const std::string& name : listed_curve_files(inputs_)) curves.push_back(run_.places.input(name));
     FlowsKept kept(run_.flows);
     step_ = flows_step;
-    const FlowHandOff given = compute_flows(inputs_, drainage, report_, curves, kept);
+    const FlowHandOff given = compute_flows(inputs_, drainage, report_, curves, kept, read_.curves);
     report_made_ = true;
     // The values the project holds stand; the peak flows fill in only what it leaves blank.
     FlowHandOff taken;
@@ -77,7 +77,7 @@ class Steps {
     step_ = rational_step;
     rational.inputs = take_rational_inputs(inputs_);
     rational.result = run_modified_rational(inputs_, run_.places.input(inputs_.id_curve_file(1)),
-                                            staged_hydrograph_, report_, kept);
+                                            staged_hydrograph_, report_, kept, read_.curves);
     report_made_ = hydrograph_made_ = true;
   }
 
@@ -92,7 +92,7 @@ class Steps {
     RoutingSink none;
     step_ = routing_step;
     RoutingRun& routing = run_.routing.emplace();
-    routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none, tables_);
+    routing.maximum = run_routing(inputs_.printout_interval, routing.state, files, report_, none, read_.tables);
     report_made_ = true;
   }
 
@@ -124,7 +124,7 @@ class Steps {
       storm.developed_peak = flow.runoff_developed;
       RationalInputs in = run_.rational->inputs;
       in.qout = storm.existing_peak;
-      storm.sizing = compute_modified_rational(in, read_id_curve(run_.places.input(names[k])),
+      storm.sizing = compute_modified_rational(in, read_.curves.curve(run_.places.input(names[k])),
                                                [](const ModifiedRationalRow&) {});
       // Through the text of its file, as the routing reads the file.
       RoutingState state = run_.routing->state;
@@ -162,7 +162,7 @@ class Steps {
   }
 
   ProjectRun& run_;
-  const TablesRead& tables_;  // read by the checks
+  const ReadByChecks& read_;  // the files the checks read
   std::string& step_;  // the step running, for a failure's message
   ProjectInputs& inputs_;
   const MemoryFiles& made_;
@@ -234,9 +234,9 @@ ProjectRun run_steps(const ProjectPlaces& places, const ProjectInputs& inputs, c
   ProjectRun run;
   run.places = places;
   run.inputs = inputs;
-  // The routing's tables, as the checks read them, are the ones it routes.
-  TablesRead tables;
-  run.findings = check_project(places, inputs, false, &tables);
+  // The files as the checks read them are the ones the steps compute with.
+  ReadByChecks read;
+  run.findings = check_project(places, inputs, false, &read);
   const Findings errors = only(run.findings, Severity::Error);
   if (!errors.empty()) {
     // A result that means nothing is not written. One error is the failure
@@ -251,7 +251,7 @@ ProjectRun run_steps(const ProjectPlaces& places, const ProjectInputs& inputs, c
   std::string step = "preparing";
   try {
     MemoryFiles made;
-    Steps steps(run, settings, made, step, tables);
+    Steps steps(run, settings, made, step, read);
     steps.peak_flows();
     steps.modified_rational();
     steps.routing();

@@ -65,7 +65,7 @@ std::vector<std::string> listed_curve_files(const ProjectInputs& inputs) {
 }
 
 FlowHandOff compute_flows(const ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report_target,
-                          const std::vector<std::string>& curve_files, FlowsSink& sink) {
+                          const std::vector<std::string>& curve_files, FlowsSink& sink, const CurvesRead& read) {
   const FlowInputs& in = drainage.flow_inputs;
   FlowHandOff& hand_off = drainage.hand_off;
   hand_off = FlowHandOff{};
@@ -77,7 +77,7 @@ FlowHandOff compute_flows(const ProjectInputs& inputs, DrainageState& drainage, 
   report.begin();
   for (std::size_t k = 0; k < curve_files.size(); ++k) {
     sink.opening_file(curve_files[k]);
-    const IdCurve curve = read_id_curve(curve_files[k]);
+    const IdCurve curve = read.curve(curve_files[k]);
     sink.file_read();
     CurveFlow flow{curve.description};
     flow.intensity_existing = intensity_at(curve, times.tc_existing);

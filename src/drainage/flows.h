@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drainage/drainage_state.h"
+#include "drainage/id_curve.h"
 #include "report/report_file.h"
 
 namespace kovril {
@@ -44,9 +45,11 @@ class FlowsSink {
 // developed time of concentration and the first curve's existing peak flow
 // for the caller to hand on, and marks the report as written once it is
 // complete. The hand-off is kept in `drainage.hand_off` as it is decided: a
-// failure leaves there, as in the report, what was decided before it.
+// failure leaves there, as in the report, what was decided before it. A
+// curve file found in `read` is taken from there.
 FlowHandOff compute_flows(const ProjectInputs& inputs, DrainageState& drainage, const ReportTarget& report,
-                          const std::vector<std::string>& curve_files, FlowsSink& sink);
+                          const std::vector<std::string>& curve_files, FlowsSink& sink,
+                          const CurvesRead& read = CurvesRead{});
 
 // The curve files the form lists: slots 1 to `id_curve_file_count`, trimmed.
 std::vector<std::string> listed_curve_files(const ProjectInputs& inputs);

@@ -19,6 +19,12 @@ IdCurve read_id_curve(const std::string& name) {
   return parse_id_curve(file);
 }
 
+IdCurve CurvesRead::curve(const std::string& name) const {
+  for (const auto& [kept_name, curve] : kept_)
+    if (kept_name == name) return curve;
+  return read_id_curve(name);
+}
+
 IdCurve parse_id_curve(TextInput& file) {
   IdCurve curve;
   curve.description = file.read_line();

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "project/text_input.h"
 
@@ -27,6 +29,19 @@ struct IdCurve {
 IdCurve read_id_curve(const std::string& name);
 // The same from a file already read (the fuzz target's bytes).
 IdCurve parse_id_curve(TextInput& file);
+
+// Curve files read already, by the name they were read under: the steps of
+// one run that read the same file (its checks, the peak flows, the modified
+// rational method) take what was read rather than read it again.
+class CurvesRead {
+ public:
+  void keep(std::string name, IdCurve curve) { kept_.emplace_back(std::move(name), std::move(curve)); }
+  // The curve kept under `name`, or the file read now (read_id_curve).
+  IdCurve curve(const std::string& name) const;
+
+ private:
+  std::vector<std::pair<std::string, IdCurve>> kept_;
+};
 
 // The intensity (in/hr) at duration `t` (min), interpolated on the first
 // interval whose upper duration is at least `t`; below the second duration

@@ -55,9 +55,9 @@ ModifiedRationalResult compute_modified_rational(const RationalInputs& in, const
 
 ModifiedRationalResult run_modified_rational(ProjectInputs& inputs, const std::string& curve_file,
                                              const std::string& hydrograph_file, const ReportTarget& report_target,
-                                             RationalSink& sink) {
+                                             RationalSink& sink, const CurvesRead& read) {
   sink.opening_file(curve_file);
-  const IdCurve curve = read_id_curve(curve_file);
+  const IdCurve curve = read.curve(curve_file);
   sink.file_read();
   DetentionReport report(report_target);
   report.begin();

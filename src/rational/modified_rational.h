@@ -64,9 +64,10 @@ class RationalSink {
 // The whole run of the inflow hydrograph form: reads the curve `curve_file`,
 // writes the detention computations report into `report` and the four-point
 // hydrograph of the critical storm into `hydrograph_file`, and refreshes
-// the numeric copy of the release rate in `inputs`.
+// the numeric copy of the release rate in `inputs`. A curve found in `read`
+// is taken from there.
 ModifiedRationalResult run_modified_rational(ProjectInputs& inputs, const std::string& curve_file,
                                              const std::string& hydrograph_file, const ReportTarget& report,
-                                             RationalSink& sink);
+                                             RationalSink& sink, const CurvesRead& read = CurvesRead{});
 
 }  // namespace kovril
