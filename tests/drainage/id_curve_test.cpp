@@ -140,6 +140,22 @@ TEST_F(IdCurveTest, TheNameIsFoundWhateverTheCaseOfItsLetters) {
   EXPECT_EQ(curve.last_duration, 64);
 }
 
+// A curve kept under a name is what that name gives, whatever the file holds
+// since; any other name is read from its file, and a missing one fails as
+// a read does.
+TEST_F(IdCurveTest, CurvesReadGiveTheKeptCurveAndReadEveryOtherName) {
+  copy_fixture("id_test.txt", "A.ID");
+  copy_fixture("id_test.txt", "B.ID");
+  CurvesRead read;
+  IdCurve kept = read_id_curve("A.ID");
+  kept.description = "AS CHECKED";
+  read.keep("A.ID", kept);
+  write_bytes("A.ID", "CHANGED SINCE\r\n1, 2\r\n");
+  EXPECT_EQ(read.curve("A.ID").description, "AS CHECKED");
+  EXPECT_EQ(read.curve("B.ID").last_duration, 64);
+  EXPECT_THROW(read.curve("NOSUCH.ID"), FileError);
+}
+
 // A file refused as it is read says where and why; under the FileAccess trap
 // its report calls the file corrupted.
 TEST_F(IdCurveTest, FilesThatDoNotFitTheTablesAreReportedAsCorrupted) {
