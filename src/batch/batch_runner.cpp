@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "batch/output_folder.h"
 #include "batch/stop_signals.h"
@@ -79,7 +80,7 @@ std::string own_failure(const std::string& project, const std::string& failure) 
 // Refuses projects that would write the same file, or a file one of them
 // reads, a line for each pair of them; true when there are none.
 bool outputs_apart(const std::vector<Loaded>& projects, std::FILE* err) {
-  std::map<std::string, std::size_t> writer;  // file key -> the project that writes it
+  std::unordered_map<std::string, std::size_t> writer;  // file key -> the project that writes it
   // (earlier project, later project) -> the files both would write
   std::map<std::pair<std::size_t, std::size_t>, std::vector<std::string>> clashes;
   for (std::size_t i = 0; i < projects.size(); ++i) {
@@ -268,6 +269,9 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
     for (const std::string& folder : run.folders_to_sync) renamed.push_back(keys.canonical(folder).value_or(folder));
     std::vector<std::string> failures = syncs.ended(loaded[i].folders, renamed);
     printer.done(i, std::move(run));
+    // What the project was loaded with goes with it, freed here rather than
+    // all at the end on one thread.
+    loaded[i] = Loaded{};
     if (failures.empty()) return;
     const std::lock_guard lock(sync_failures_mutex);
     sync_failures.insert(sync_failures.end(), failures.begin(), failures.end());
@@ -315,6 +319,10 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
   }
   queue->finish();
   for (std::string& failure : syncs.stopped()) sync_failures.push_back(std::move(failure));
+  // The folders let go and their listings freed side by side: on one
+  // thread, a thousand folders take milliseconds.
+  locks.unlock(threads);
+  names.clear(threads);
   for (const std::string& failure : sync_failures) std::fprintf(err, "kovril-batch: %s\n", failure.c_str());
   if (signals.received() != 0) {
     printer.stopped();

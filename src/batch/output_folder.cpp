@@ -150,6 +150,11 @@ std::vector<std::string> FolderSyncs::stopped() {
 
 FolderLocks::~FolderLocks() { release(); }
 
+void FolderLocks::unlock(unsigned threads) {
+  on_threads(fds_.size(), threads, [&](std::size_t k) { ::close(fds_[k]); });
+  fds_.clear();
+}
+
 void FolderLocks::release() {
   for (const int fd : fds_) ::close(fd);
   fds_.clear();

@@ -76,6 +76,8 @@ class FolderLocks {
             unsigned threads = 1);
 
   std::size_t count() const { return fds_.size(); }
+  // Lets every folder go, their descriptors closed on `threads` threads.
+  void unlock(unsigned threads);
 
  private:
   bool lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err);

@@ -38,6 +38,11 @@ class FolderNames {
   std::string resolve(const std::string& path);
   // The file `path` (a name resolve gave) is now in its folder.
   void added(const std::string& path);
+  // Forgets every folder, freed on `threads` threads; none may use this meanwhile.
+  void clear(unsigned threads) {
+    resolved_.clear(threads);
+    folders_.clear(threads);
+  }
 
  private:
   struct Listing {
