@@ -55,7 +55,9 @@ void write_temporary(Pending& pending, const NewFile& file, LinkRule links, cons
                      std::set<dev_t>& grouped) {
   const std::string& path = pending.path;
   struct stat old {};
-  const bool existing = (links == LinkRule::follow ? ::stat(path.c_str(), &old) : ::lstat(path.c_str(), &old)) == 0;
+  // A name found free as it was staged is not looked at again.
+  const bool existing =
+      !pending.absent && (links == LinkRule::follow ? ::stat(path.c_str(), &old) : ::lstat(path.c_str(), &old)) == 0;
   const bool regular = existing && S_ISREG(old.st_mode);
   if (existing && S_ISDIR(old.st_mode)) raise_error(ErrorCode::PathFileAccessError);
   if (existing && !regular && links == LinkRule::follow) {
@@ -175,7 +177,9 @@ StagedFiles stage_files(const std::vector<NewFile>& files, LinkRule links, const
   for (const NewFile& file : files) {
     check_name(file.path);
     const std::string resolved = how.names ? how.names->resolve(file.path) : resolve_file_name(file.path);
-    staged.files_.push_back({file.path, links == LinkRule::follow ? link_target(resolved) : resolved, {}, {}, false});
+    bool absent = false;
+    std::string path = links == LinkRule::follow ? link_target(resolved, &absent) : resolved;
+    staged.files_.push_back({file.path, std::move(path), {}, {}, false, absent});
   }
   std::size_t at = 0;
   try {

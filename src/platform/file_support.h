@@ -41,8 +41,9 @@ class SignalsHeld {
 // The file a name stands for: a symbolic link is followed to the file it
 // names, which is the one replaced; the link stays.
 std::string replaced_path(const std::string& name);
-// The same for a name already resolved (resolve_file_name).
-std::string link_target(const std::string& resolved);
+// The same for a name already resolved (resolve_file_name); given
+// `absent`, whether nothing is there at all, found by the same lstat().
+std::string link_target(const std::string& resolved, bool* absent = nullptr);
 
 // A new file gets the usual permissions, a replaced one (`old`) its own, and
 // its owner and group where the system lets us keep them; rather than change

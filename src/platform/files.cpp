@@ -146,8 +146,15 @@ struct FdCloser {
 
 InputFile InputFile::open(const std::string& name, std::size_t size_limit) {
   check_name(name);
-  const std::string path = resolve_file_name(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // The name as written first, as resolve_file_name takes it when it is
+  // there; only a name not found so is looked for whatever its case.
+  constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  std::string path = name;
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    path = resolve_file_name(name);
+    fd = ::open(path.c_str(), flags);
+  }
   if (fd < 0) raise_open_error(path, errno);
   const FdCloser closer{fd};
   struct stat st {};
@@ -178,6 +185,8 @@ InputFile InputFile::open(const std::string& name, std::size_t size_limit) {
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+    // A regular file gives less than was asked for only at its end.
+    if (done < bytes.size()) break;
   }
   bytes.resize(done);
   return InputFile(std::move(bytes));

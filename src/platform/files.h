@@ -126,6 +126,7 @@ class StagedFiles {
     std::string temporary;  // empty for a device, written directly
     std::string bytes;      // kept only for a file written directly
     bool direct = false;
+    bool absent = false;    // nothing was at `path` when it was staged
   };
 
  private:

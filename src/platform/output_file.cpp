@@ -63,10 +63,12 @@ SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 std::string replaced_path(const std::string& name) { return link_target(resolve_file_name(name)); }
 
-std::string link_target(const std::string& resolved) {
+std::string link_target(const std::string& resolved, bool* absent) {
   std::string path = resolved;
   struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+  const bool found = ::lstat(path.c_str(), &link) == 0;
+  if (absent) *absent = !found && errno == ENOENT;
+  if (found && S_ISLNK(link.st_mode)) {
     if (char* target = ::realpath(path.c_str(), nullptr)) {
       path = target;
       std::free(target);

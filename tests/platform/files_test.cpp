@@ -355,6 +355,13 @@ TEST_F(FilesTest, ASetFollowsOrReplacesTheLinksAtItsPaths) {
   struct stat st {};
   ASSERT_EQ(::stat("TARGET.TXT", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // A plain file, followed as well, keeps its own permissions too.
+  write_bytes("PLAIN.TXT", old_bytes);
+  ::chmod("PLAIN.TXT", 0600);
+  replace_files({{"PLAIN.TXT", "followed"}}, LinkRule::follow);
+  ASSERT_EQ(::stat("PLAIN.TXT", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(read_bytes("PLAIN.TXT"), "followed");
 
   const mode_t old_mask = ::umask(027);
   replace_files({{"LINK.TXT", "replaced"}, {"NEW.TXT", "new"}}, LinkRule::replace);
@@ -364,7 +371,7 @@ TEST_F(FilesTest, ASetFollowsOrReplacesTheLinksAtItsPaths) {
   EXPECT_EQ(read_bytes("TARGET.TXT"), "followed");
   ASSERT_EQ(::stat("NEW.TXT", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(names_in_folder(), (std::set<std::string>{"LINK.TXT", "NEW.TXT", "TARGET.TXT"}));
+  EXPECT_EQ(names_in_folder(), (std::set<std::string>{"LINK.TXT", "NEW.TXT", "PLAIN.TXT", "TARGET.TXT"}));
 }
 
 // A file made in memory: created, added to and replaced there, put in place
