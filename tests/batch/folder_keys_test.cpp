@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "batch/stop_signals.h"
 #include "output/project_places.h"
 #include "platform/files.h"
+#include "support/captured_stream.h"
 #include "support/work_folder.h"
 
 namespace kovril::test {
@@ -61,24 +61,6 @@ TEST_F(FolderKeysTest, FoldersResolveAsTheSystemResolvesThem) {
   EXPECT_EQ(keys.key("site/ponds/last/A.CSV"), keys.key("site/linked/west/a.csv"));
 }
 
-// The text a call writes on its error stream.
-class ErrorText {
- public:
-  ErrorText() : file_(std::tmpfile()) {}
-  ~ErrorText() { std::fclose(file_); }
-  std::FILE* file() { return file_; }
-  std::string text() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string out;
-    for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
-    return out;
-  }
-
- private:
-  std::FILE* file_;
-};
-
 // Five folders, temporary files left in the second and the fifth: locked
 // side by side they are all held, and the removals are told in the
 // folders' order; with one of them held by another run the locks are taken
@@ -105,7 +87,7 @@ TEST_F(FolderKeysTest, FoldersLockSideBySideOrOneAfterAnotherWhenOneIsHeld) {
   };
   {
     leave_temporaries();
-    ErrorText err;
+    Captured err;
     FolderLocks locks;
     ASSERT_TRUE(locks.lock(folders, signals, err.file(), 4));
     EXPECT_EQ(locks.count(), 5u);
@@ -122,7 +104,7 @@ TEST_F(FolderKeysTest, FoldersLockSideBySideOrOneAfterAnotherWhenOneIsHeld) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::close(other);
   });
-  ErrorText err;
+  Captured err;
   FolderLocks locks;
   ASSERT_TRUE(locks.lock(folders, signals, err.file(), 4));
   EXPECT_EQ(locks.count(), 5u);
