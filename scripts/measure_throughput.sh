@@ -7,11 +7,13 @@
 # figures. Several builds are measured side by side: for each N the builds
 # take turns, ROUNDS times (-r, default 1), and the best round of each is
 # printed. With -n each build that offers --no-sync is measured with it as
-# well. With -s it also counts, with `strace -f -c`, the fsync, rename,
+# well. With -p each project is a process of its own, N at a time
+# (`xargs -P N -n 1`), as GNU parallel starts them, in place of one run with
+# --jobs N. With -s it also counts, with `strace -f -c`, the fsync, rename,
 # open, stat and readlink calls of one --jobs 1 run of each, divided by
 # COUNT (per project).
 #
-#   scripts/measure_throughput.sh [-c COUNT] [-j "N..."] [-r ROUNDS] [-n] [-s] BATCH...
+#   scripts/measure_throughput.sh [-c COUNT] [-j "N..."] [-r ROUNDS] [-n] [-p] [-s] BATCH...
 #
 # BATCH is a kovril-batch to measure (e.g. build/kovril-batch). Each copy
 # lies in a folder of its own under a temporary folder (TMPDIR), and its
@@ -23,18 +25,20 @@ jobs_list="1 2 4 8 15"
 rounds=1
 with_strace=0
 no_sync=0
+per_process=0
 while [ $# -gt 0 ]; do
   case $1 in
     -c) count=$2; shift 2 ;;
     -j) jobs_list=$2; shift 2 ;;
     -r) rounds=$2; shift 2 ;;
     -n) no_sync=1; shift ;;
+    -p) per_process=1; shift ;;
     -s) with_strace=1; shift ;;
     *) break ;;
   esac
 done
 if [ $# -eq 0 ]; then
-  echo "usage: $0 [-c COUNT] [-j \"N...\"] [-r ROUNDS] [-n] [-s] BATCH..." >&2
+  echo "usage: $0 [-c COUNT] [-j \"N...\"] [-r ROUNDS] [-n] [-p] [-s] BATCH..." >&2
   exit 2
 fi
 # Each variant: a build and the options it runs with.
@@ -65,8 +69,13 @@ for n in $jobs_list; do
       clean
       l=$(load)
       start=$(date +%s.%N)
-      # shellcheck disable=SC2086 # the extra option is one word or none
-      "$batch" run --quiet $extra --jobs "$n" "${projects[@]}"
+      if [ "$per_process" = 1 ]; then
+        # shellcheck disable=SC2086 # the extra option is one word or none
+        printf '%s\n' "${projects[@]}" | xargs -P "$n" -n 1 "$batch" run --quiet $extra
+      else
+        # shellcheck disable=SC2086
+        "$batch" run --quiet $extra --jobs "$n" "${projects[@]}"
+      fi
       end=$(date +%s.%N)
       rate=$(echo "$count / ($end - $start)" | bc -l)
       if [ -z "${best[$v,$n]:-}" ] || [ "$(echo "$rate > ${best[$v,$n]}" | bc)" = 1 ]; then
