@@ -67,7 +67,7 @@ void tell_removed(int removed, const std::string& folder, std::FILE* err) {
 // other thread shares it: grown while threads do, the kernel waits for an
 // RCU grace period at each doubling (Linux, expand_fdtable()), milliseconds
 // each on a virtual machine, which took the side-by-side locking of a
-// thousand folders from 10 ms to 40. Beyond the limit of open files it stays
+// thousand folders from 10 ms to 33-59 ms. Beyond the limit of open files it stays
 // as it is.
 void grow_descriptor_table(std::size_t count) {
   const int any = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
