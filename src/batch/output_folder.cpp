@@ -148,15 +148,10 @@ std::vector<std::string> FolderSyncs::stopped() {
   return failures;
 }
 
-FolderLocks::~FolderLocks() { release(); }
+FolderLocks::~FolderLocks() { unlock(1); }
 
 void FolderLocks::unlock(unsigned threads) {
   on_threads(fds_.size(), threads, [&](std::size_t k) { ::close(fds_[k]); });
-  fds_.clear();
-}
-
-void FolderLocks::release() {
-  for (const int fd : fds_) ::close(fd);
   fds_.clear();
 }
 
@@ -197,7 +192,7 @@ bool FolderLocks::lock(const std::vector<std::string>& folders, const StopSignal
       std::fflush(err);
       while (::flock(fd, LOCK_EX) != 0) {
         if (errno == EINTR && signals.received() != 0) {
-          release();
+          unlock(1);
           return false;
         }
         if (errno != EINTR) break;  // a folder that takes no lock (some network file systems) is written all the same

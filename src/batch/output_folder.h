@@ -81,7 +81,6 @@ class FolderLocks {
 
  private:
   bool lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err);
-  void release();
   std::vector<int> fds_;
 };
 
