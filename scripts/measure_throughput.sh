@@ -46,7 +46,7 @@ variants=()
 for batch in "$@"; do
   batch=$(realpath "$batch")
   variants+=("$batch|")
-  if [ "$no_sync" = 1 ] && "$batch" run --help | grep -q -- --no-sync; then variants+=("$batch|--no-sync"); fi
+  if [ "$no_sync" = 1 ] && [[ $("$batch" run --help) == *--no-sync* ]]; then variants+=("$batch|--no-sync"); fi
 done
 here=$(cd "$(dirname "$0")/.." && pwd)
 

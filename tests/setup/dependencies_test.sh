@@ -5,6 +5,9 @@
 #
 # Usage: dependencies_test.sh SCRIPTS_FOLDER
 set -euo pipefail
+# A grep -q ends at its first match; fed through a pipe, the writer would
+# then die of SIGPIPE and, under pipefail, fail the check; so each check
+# reads its text from a here-string.
 scripts=$1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -22,20 +25,20 @@ install() {
 }
 
 programs=$(install with-sudo "" || true)
-echo "$programs" | grep -q "apt-get install .* libncurses-dev .* cups-client" || fail "run.sh's packages: $programs"
+grep -q "apt-get install .* libncurses-dev .* cups-client" <<<"$programs" || fail "run.sh's packages: $programs"
 for tool in libgtest-dev libbenchmark-dev clang libvterm-dev tmux cups-daemon; do
-  echo "$programs" | grep -qw -- "$tool" && fail "run.sh would install the test tool $tool"
+  grep -qw -- "$tool" <<<"$programs" && fail "run.sh would install the test tool $tool"
 done
 everything=$(install with-sudo tests || true)
 for tool in libgtest-dev libbenchmark-dev libvterm-dev tmux; do
-  echo "$everything" | grep -qw -- "$tool" || fail "test.sh would not install $tool"
+  grep -qw -- "$tool" <<<"$everything" || fail "test.sh would not install $tool"
 done
 
 status=0
 without=$(install no-sudo "") || status=$?
 [ "$status" -eq 1 ] || fail "without root or sudo: status $status"
-echo "$without" | grep -q "^Install them as root (apt-get install cmake" || fail "without root or sudo: $without"
-echo "$without" | grep -q "sudo apt-get\|command not found" && fail "without root or sudo it still tried: $without"
+grep -q "^Install them as root (apt-get install cmake" <<<"$without" || fail "without root or sudo: $without"
+grep -q "sudo apt-get\|command not found" <<<"$without" && fail "without root or sudo it still tried: $without"
 
 [ "$failures" -eq 0 ] && echo "set-up packages check passed"
 exit $(( failures > 0 ))
