@@ -6,7 +6,10 @@
 
 namespace kovril {
 
-Console::Console() { clear(); }
+Console::Console() {
+  for (std::size_t r = 0; r < stored_at_.size(); ++r) stored_at_[r] = static_cast<std::uint8_t>(r);
+  clear();
+}
 
 void Console::locate(int row, int column) {
   if (row < 1 || row > rows || column < 1 || column > columns) raise_error(ErrorCode::InvalidArgument);
@@ -28,8 +31,10 @@ void Console::color(int foreground) { color(foreground, bg_); }
 Cell Console::blank() const { return Cell{' ', fg_, bg_}; }
 
 void Console::scroll_up() {
-  for (int r = scroll_top_; r < scroll_bottom_; ++r) cells_[r - 1] = cells_[r];
-  cells_[scroll_bottom_ - 1].fill(blank());
+  const auto top = stored_at_.begin() + (scroll_top_ - 1);
+  const auto bottom = stored_at_.begin() + scroll_bottom_;  // one past the region
+  std::rotate(top, top + 1, bottom);
+  row_cells(scroll_bottom_).fill(blank());
 }
 
 void Console::line_end() {
@@ -48,7 +53,7 @@ void Console::print(std::string_view text) {
     if (cursor_column_ > columns) line_end();
     const std::size_t room = static_cast<std::size_t>(columns - cursor_column_ + 1);
     const std::size_t n = std::min(room, text.size());
-    Cell* cell = &cells_[static_cast<std::size_t>(cursor_row_ - 1)][static_cast<std::size_t>(cursor_column_ - 1)];
+    Cell* cell = &row_cells(cursor_row_)[static_cast<std::size_t>(cursor_column_ - 1)];
     for (std::size_t i = 0; i < n; ++i) cell[i] = Cell{static_cast<std::uint8_t>(text[i]), fg_, bg_};
     cursor_column_ += static_cast<int>(n);
     text.remove_prefix(n);
@@ -83,12 +88,14 @@ void Console::hide_cursor() {
   ++version_;
 }
 
-const Cell& Console::at(int row, int column) const { return cells_.at(row - 1).at(column - 1); }
+const Cell& Console::at(int row, int column) const {
+  return checked_row_cells(row).at(static_cast<std::size_t>(column - 1));
+}
 
 std::string Console::row_text(int row) const {
   std::string text;
   text.reserve(columns);
-  for (const Cell& cell : cells_.at(row - 1)) text.push_back(static_cast<char>(cell.ch));
+  for (const Cell& cell : checked_row_cells(row)) text.push_back(static_cast<char>(cell.ch));
   return text;
 }
 

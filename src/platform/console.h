@@ -89,10 +89,16 @@ class Console {
   std::uint64_t version() const { return version_; }
 
  private:
+  using Row = std::array<Cell, columns>;
   void scroll_up();
   Cell blank() const;
+  Row& row_cells(int row) { return cells_[stored_at_[static_cast<std::size_t>(row - 1)]]; }
+  const Row& checked_row_cells(int row) const { return cells_[stored_at_.at(static_cast<std::size_t>(row - 1))]; }
 
-  std::array<std::array<Cell, columns>, rows> cells_{};
+  std::array<Row, rows> cells_{};
+  // Where each screen row's cells are kept: a scroll moves these indices
+  // round, not the rows' cells (the routing table scrolls once a line).
+  std::array<std::uint8_t, rows> stored_at_{};
   int cursor_row_ = 1;
   int cursor_column_ = 1;  // columns + 1 after writing the last column
   int scroll_top_ = 1;

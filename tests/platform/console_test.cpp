@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/run_time_error.h"
 
 namespace kovril {
@@ -80,6 +83,35 @@ TEST_F(ScrollRegion, LineEndBelowTheRegionDoesNotScrollIt) {
   EXPECT_EQ(screen.cursor_row(), 25);
   EXPECT_EQ(trimmed_row(screen, 3), "row 3");
   EXPECT_EQ(trimmed_row(screen, 25), "row 25");
+}
+
+// Many scrolls of one region, then of others and a clear, against rows
+// moved one by one: every row, in and out of the regions, in order.
+TEST_F(ScrollRegion, ScrollsOfChangingRegionsKeepEveryRowInItsPlace) {
+  std::vector<std::string> expected;
+  for (int row = 1; row <= Console::rows; ++row) expected.push_back("row " + std::to_string(row));
+  const auto scroll = [&](int top, int bottom, const std::string& text) {
+    screen.locate(bottom, 1);
+    screen.print(text);
+    screen.line_end();
+    expected[static_cast<std::size_t>(bottom - 1)] = text;
+    for (int r = top; r < bottom; ++r) expected[static_cast<std::size_t>(r - 1)] = expected[static_cast<std::size_t>(r)];
+    expected[static_cast<std::size_t>(bottom - 1)].clear();
+  };
+  const auto expect_rows = [&](const char* when) {
+    for (int row = 1; row <= Console::rows; ++row)
+      EXPECT_EQ(trimmed_row(screen, row), expected[static_cast<std::size_t>(row - 1)]) << when << ", row " << row;
+  };
+  for (int k = 0; k < 30; ++k) scroll(3, 23, "line " + std::to_string(k));
+  expect_rows("after 30 scrolls of rows 3 to 23");
+  screen.set_scroll_region(1, 25);
+  for (int k = 0; k < 3; ++k) scroll(1, 25, "whole " + std::to_string(k));
+  screen.set_scroll_region(10, 12);
+  for (int k = 0; k < 5; ++k) scroll(10, 12, "mid " + std::to_string(k));
+  expect_rows("after the whole screen and rows 10 to 12");
+  screen.print("x");
+  screen.clear();
+  for (int row = 1; row <= Console::rows; ++row) EXPECT_EQ(trimmed_row(screen, row), "") << row;
 }
 
 TEST(Console, ClearUsesTheCurrentColoursAndGoesToTheRegionTop) {
