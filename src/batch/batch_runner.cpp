@@ -302,9 +302,13 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
       });
     }
   };
-  if (loaded.size() == 1) {
+  if (loaded.size() == 1 || (threads == 1 && !options.sync)) {
     // One project: nothing to do side by side, and starting threads would
-    // cost more than its sync. This thread runs it and takes the signals.
+    // cost more than its sync. One job with no syncs to wait for: no
+    // thread would overlap anything. This thread runs them and takes the
+    // signals, and the process stays single-threaded, which makes each of
+    // its opens, closes, reads and writes and each malloc cheaper (the
+    // kernel's and the C library's locks and shared counts are skipped).
     const StopSignals::CallsResumed resumed;
     queue.emplace(group, CommitQueue::OnCallersThread{});
     work();

@@ -119,19 +119,22 @@ started() {
     tries=$((tries + 1))
   done
 }
-for signal in INT TERM HUP; do
+# One job without syncs runs on the thread that takes the signals, the
+# others on threads of their own.
+for case in "INT --jobs 8" "TERM --jobs 8" "HUP --jobs 8" "INT --jobs 1 --no-sync"; do
+  signal=${case%% *} options=${case#* }
   rm -rf "$work/sig" "$work/sig.err"
   (cd "$work/a" && "$batch" run --quiet "${outputs[@]}" --out ../sig P*.DAT 2>/dev/null)
-  (cd "$work/b" && exec "$batch" run --quiet --jobs 8 "${outputs[@]}" --out ../sig P*.DAT 2>"$work/sig.err") &
+  (cd "$work/b" && exec "$batch" run --quiet $options "${outputs[@]}" --out ../sig P*.DAT 2>"$work/sig.err") &
   pid=$!
   started "$work/sig.err" $pid
   kill -"$signal" $pid
   wait $pid
   status=$?
   number=$(kill -l "$signal")
-  [ "$status" -eq $((128 + number)) ] || fail "SIG$signal: status $status, expected $((128 + number))"
-  grep -q "stopped by SIG$signal" "$work/sig.err" || fail "SIG$signal: standard error reads: $(tail -2 "$work/sig.err")"
-  one_run "SIG$signal" "$work/sig"
+  [ "$status" -eq $((128 + number)) ] || fail "SIG$signal ($options): status $status, expected $((128 + number))"
+  grep -q "stopped by SIG$signal" "$work/sig.err" || fail "SIG$signal ($options): standard error reads: $(tail -2 "$work/sig.err")"
+  one_run "SIG$signal ($options)" "$work/sig"
   # Those counted as not run are of the first run still; every other
   # project, handed on for its sync or not, is the second run's whole.
   not_run=$(sed -n "s/.*stopped by SIG$signal: \([0-9]*\) of $count projects not run/\1/p" "$work/sig.err")
@@ -140,7 +143,7 @@ for signal in INT TERM HUP; do
     if cmp -s "$work/sig/R$i.TXT" "$work/refB/R$i.TXT"; then second=$((second + 1)); fi
   done
   [ -n "$not_run" ] && [ $((count - not_run)) -eq "$second" ] ||
-    fail "SIG$signal: ${not_run:-?} of $count said not run, $second written by the run"
+    fail "SIG$signal ($options): ${not_run:-?} of $count said not run, $second written by the run"
 done
 
 # --- SIGKILL: only temporary files may be left, and the next run into the
