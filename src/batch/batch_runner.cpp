@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -112,23 +114,55 @@ bool outputs_apart(const std::vector<Loaded>& projects, std::FILE* err) {
   return apart;
 }
 
+// What a run prints: its summary for standard output and its notes,
+// findings and failure for standard error, made by the thread that ran it.
+struct RunTexts {
+  std::string out, err;
+  int status = exit_clean;  // exit_not_run when it did not run, else status_of its findings
+};
+
+RunTexts texts_of(const ProjectRun& run, bool quiet) {
+  RunTexts texts;
+  const std::string& project = run.places.project;
+  // A line of pieces, each as printf's %s gives it: up to its first NUL.
+  const auto line = [](std::string& to, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) to.append(piece.substr(0, piece.find('\0')));
+    to.push_back('\n');
+  };
+  if (!quiet && !run.failed())
+    for (const std::string& summary : summary_lines(run)) line(texts.out, {summary});
+  for (const std::string& note : run.notes) line(texts.err, {project, ": ", escaped_controls(note)});
+  for (const std::string& kept : run.saved_values) line(texts.err, {project, ": note: ", kept});
+  for (const Finding& f : run.findings)
+    if (f.text != run.failure)  // the failure itself comes last
+      line(texts.err, {project, ": ", finding_line(f)});
+  if (run.failed()) line(texts.err, {project, ": error: ", escaped_controls(own_failure(project, run.failure))});
+  texts.status = run.failed() ? exit_not_run : status_of(run.findings);
+  return texts;
+}
+
 // Prints the runs in the order the projects were named, each as soon as the
 // ones before it are done, with the progress line below them on a terminal.
+// A run's texts are made before the lock is taken, and the run itself stays
+// with the thread that made it: printing under the lock is all the jobs
+// wait for one another for (freeing a run there, made on another thread's
+// heap, held the others up).
 class Printer {
  public:
   Printer(std::size_t count, bool quiet, std::FILE* out, std::FILE* err)
       : runs_(count), quiet_(quiet), out_(out), err_(err), progress_(::isatty(::fileno(err)) == 1) {}
 
-  void done(std::size_t index, ProjectRun run) {
+  void done(std::size_t index, const ProjectRun& run) {
+    RunTexts texts = texts_of(run, quiet_);
     const std::lock_guard lock(mutex_);
-    runs_[index] = std::move(run);
+    runs_[index] = std::move(texts);
     ++finished_;
     if (progress_) std::fputs("\r\033[K", err_);
     // A run printed is let go, so that a long list holds only those that
     // wait for the ones before them.
     for (; next_ < runs_.size() && runs_[next_]; ++next_) {
       print(*runs_[next_]);
-      status_ = worst(status_, runs_[next_]->failed() ? exit_not_run : status_of(runs_[next_]->findings));
+      status_ = worst(status_, runs_[next_]->status);
       runs_[next_].reset();
     }
     if (progress_) {
@@ -151,24 +185,15 @@ class Printer {
   int status() const { return next_ < runs_.size() ? exit_not_run : status_; }
 
  private:
-  void print(const ProjectRun& run) {
-    const std::string& project = run.places.project;
-    if (!quiet_ && !run.failed())
-      for (const std::string& line : summary_lines(run)) std::fprintf(out_, "%s\n", line.c_str());
-    for (const std::string& note : run.notes)
-      std::fprintf(err_, "%s: %s\n", project.c_str(), escaped_controls(note).c_str());
-    for (const std::string& kept : run.saved_values) std::fprintf(err_, "%s: note: %s\n", project.c_str(), kept.c_str());
-    for (const Finding& f : run.findings)
-      if (f.text != run.failure)  // the failure itself comes last
-        std::fprintf(err_, "%s: %s\n", project.c_str(), finding_line(f).c_str());
-    if (run.failed())
-      std::fprintf(err_, "%s: error: %s\n", project.c_str(), escaped_controls(own_failure(project, run.failure)).c_str());
+  void print(const RunTexts& texts) {
+    std::fputs(texts.out.c_str(), out_);
+    std::fputs(texts.err.c_str(), err_);
     // The summaries of a terminal come out as they are made.
     std::fflush(out_);
   }
 
   std::mutex mutex_;
-  std::vector<std::optional<ProjectRun>> runs_;
+  std::vector<std::optional<RunTexts>> runs_;
   std::size_t next_ = 0, finished_ = 0;
   int status_ = exit_clean;  // of the runs printed
   bool quiet_;
@@ -268,7 +293,7 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
     std::vector<std::string> renamed;
     for (const std::string& folder : run.folders_to_sync) renamed.push_back(keys.canonical(folder).value_or(folder));
     std::vector<std::string> failures = syncs.ended(loaded[i].folders, renamed);
-    printer.done(i, std::move(run));
+    printer.done(i, run);
     // What the project was loaded with goes with it, freed here rather than
     // all at the end on one thread.
     loaded[i] = Loaded{};
