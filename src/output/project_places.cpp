@@ -126,7 +126,7 @@ std::string same_file_key(const std::string& path) {
 
 std::optional<std::string> FolderKeys::canonical(const std::string& folder) {
   std::optional<std::optional<std::string>> known;
-  canonical_.with(folder, [&](auto& map) {
+  canonical_.read(folder, [&](const auto& map) {
     if (const auto at = map.find(folder); at != map.end()) known = at->second;
   });
   if (known) return *known;

@@ -44,7 +44,7 @@ std::string FolderNames::resolve(const std::string& path) {
   const Split parts = split(path);
   if (parts.name.empty() || parts.name == "." || parts.name == "..") return resolve_file_name(path);
   std::string folder;
-  const bool known = resolved_.with(parts.folder, [&](auto& map) {
+  const bool known = resolved_.read(parts.folder, [&](const auto& map) {
     const auto at = map.find(parts.folder);
     if (at != map.end()) folder = at->second;
     return at != map.end();
@@ -63,7 +63,7 @@ std::string FolderNames::resolve(const std::string& path) {
     folders_.with(folder, [&](auto& map) { map.emplace(folder, std::move(entries)); });
     resolved_.with(parts.folder, [&](auto& map) { map.emplace(parts.folder, folder); });
   }
-  return folders_.with(folder, [&](auto& map) {
+  return folders_.read(folder, [&](const auto& map) {
     const Listing& entries = map.at(folder);
     if (entries.exact.contains(parts.name)) return joined(folder, parts.name);
     const auto match = entries.lowest.find(lower(parts.name));
