@@ -44,18 +44,16 @@ batch=$build/kovril-batch
 for program in "$floor" "$batch"; do
   [ -x "$program" ] || { echo "$program: not built" >&2; exit 2; }
 done
-here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/project_copies.sh
+source "$(dirname "$0")/project_copies.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for i in $(seq -w 1 "$count"); do
-  mkdir -p "$work/projects/P$i"
-  cp "$here"/examples/{SITE.DAT,TEST.IDF,BASIN.STO,BASIN.DIS} "$work/projects/P$i/"
-done
+make_project_copies "$work" "$count"
 folders=("$work"/projects/P*)
 projects=("${folders[@]/%//SITE.DAT}")
 clean() {
-  find "$work/projects" -type f ! -name SITE.DAT ! -name TEST.IDF ! -name BASIN.STO ! -name BASIN.DIS -delete
+  remove_products "$work"
   sync
   sleep 6
 }

@@ -48,16 +48,14 @@ for batch in "$@"; do
   variants+=("$batch|")
   if [ "$no_sync" = 1 ] && [[ $("$batch" run --help) == *--no-sync* ]]; then variants+=("$batch|--no-sync"); fi
 done
-here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/project_copies.sh
+source "$(dirname "$0")/project_copies.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for i in $(seq -w 1 "$count"); do
-  mkdir -p "$work/projects/P$i"
-  cp "$here"/examples/{SITE.DAT,TEST.IDF,BASIN.STO,BASIN.DIS} "$work/projects/P$i/"
-done
+make_project_copies "$work" "$count"
 projects=("$work"/projects/P*/SITE.DAT)
-clean() { find "$work/projects" -type f ! -name SITE.DAT ! -name TEST.IDF ! -name BASIN.STO ! -name BASIN.DIS -delete; }
+clean() { remove_products "$work"; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 # best[v,n]: the highest rate of variant v at N = n; at[v,n]: the load then.
