@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/run_time_error.h"
 
@@ -30,11 +31,20 @@ void Console::color(int foreground) { color(foreground, bg_); }
 
 Cell Console::blank() const { return Cell{' ', fg_, bg_}; }
 
+// A row of one cell: the first set, then the cells set so far copied on,
+// doubling (seven copies for 80 cells, where a loop stores each cell's
+// three bytes in turn; the routing table blanks a row with each line).
+void Console::fill(Row& row, Cell cell) {
+  row[0] = cell;
+  for (std::size_t set = 1; set < row.size(); set *= 2)
+    std::copy_n(row.begin(), std::min(set, row.size() - set), row.begin() + static_cast<std::ptrdiff_t>(set));
+}
+
 void Console::scroll_up() {
   const auto top = stored_at_.begin() + (scroll_top_ - 1);
   const auto bottom = stored_at_.begin() + scroll_bottom_;  // one past the region
   std::rotate(top, top + 1, bottom);
-  row_cells(scroll_bottom_).fill(blank());
+  fill(row_cells(scroll_bottom_), blank());
 }
 
 void Console::line_end() {
@@ -62,7 +72,7 @@ void Console::print(std::string_view text) {
 }
 
 void Console::clear() {
-  for (auto& row : cells_) row.fill(blank());
+  for (Row& row : cells_) fill(row, blank());
   cursor_row_ = scroll_top_;
   cursor_column_ = 1;
   ++version_;

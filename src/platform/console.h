@@ -92,6 +92,7 @@ class Console {
   using Row = std::array<Cell, columns>;
   void scroll_up();
   Cell blank() const;
+  static void fill(Row& row, Cell cell);
   Row& row_cells(int row) { return cells_[stored_at_[static_cast<std::size_t>(row - 1)]]; }
   const Row& checked_row_cells(int row) const { return cells_[stored_at_.at(static_cast<std::size_t>(row - 1))]; }
 

@@ -63,7 +63,7 @@ TEST_F(ScrollRegion, LineEndOnTheLastRowScrollsOnlyTheRegion) {
   EXPECT_EQ(screen.cursor_row(), 23);
   EXPECT_EQ(screen.cursor_column(), 1);
   // The new line is blank in the current colours; moved rows keep theirs.
-  EXPECT_EQ(screen.at(23, 40), (Cell{' ', 14, 1}));
+  for (int column : {1, 40, 79, 80}) EXPECT_EQ(screen.at(23, column), (Cell{' ', 14, 1})) << column;
   EXPECT_EQ(screen.at(3, 1), (Cell{'r', 7, 0}));
 }
 
