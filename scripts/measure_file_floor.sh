@@ -9,7 +9,8 @@
 #     made, written and renamed) and no computation;
 #   - the same on N processes (-p), which share no descriptor table, heap
 #     or address space;
-#   - BUILD/kovril-batch run --quiet --no-sync --jobs N;
+#   - BUILD/kovril-batch run --quiet --no-sync --jobs N, the projects
+#     named in a list (--from);
 #   - N processes of BUILD/kovril-batch run --quiet --no-sync --jobs 1 at
 #     once, each given every N-th project with --from (as GNU parallel
 #     --pipe or a Slurm array hands out slices).
@@ -52,6 +53,7 @@ trap 'rm -rf "$work"' EXIT
 make_project_copies "$work" "$count"
 folders=("$work"/projects/P*)
 projects=("${folders[@]/%//SITE.DAT}")
+printf '%s\n' "${projects[@]}" >"$work/projects.list"
 clean() {
   remove_products "$work"
   sync
@@ -83,7 +85,7 @@ for _ in $(seq "$rounds"); do
       case $kind in
         floor-threads) rate=$(rate_of "$floor" "$n" "${folders[@]}") ;;
         floor-processes) rate=$(rate_of "$floor" -p "$n" "${folders[@]}") ;;
-        run-threads) rate=$(rate_of "$batch" run --quiet --no-sync --jobs "$n" "${projects[@]}") ;;
+        run-threads) rate=$(rate_of "$batch" run --quiet --no-sync --jobs "$n" --from "$work/projects.list") ;;
         run-processes) rate=$(rate_of run_slices "$n") ;;
       esac
       if [ -z "${best[$kind,$n]:-}" ] || [ "$rate" -gt "${best[$kind,$n]}" ]; then best[$kind,$n]=$rate; fi

@@ -4,14 +4,16 @@
 # "1 2 4 8 15"), and prints projects/s, the scaling efficiency against N = 1
 # (projects/s at N divided by N times projects/s at 1) and the load average
 # at the start of each run, since other work on the machine moves the
-# figures. Several builds are measured side by side: for each N the builds
-# take turns, ROUNDS times (-r, default 1), and the best round of each is
-# printed. With -n each build that offers --no-sync is measured with it as
-# well. With -p each project is a process of its own, N at a time
-# (`xargs -P N -n 1`), as GNU parallel starts them, in place of one run with
-# --jobs N. With -s it also counts, with `strace -f -c`, the fsync, rename,
-# open, stat and readlink calls of one --jobs 1 run of each, divided by
-# COUNT (per project).
+# figures; so does a virtual machine's host, and the last column is the
+# processor time it took from this machine's processors while the run went
+# on (steal, /proc/stat), which the run waited for. Several builds are
+# measured side by side: for each N the builds take turns, ROUNDS times (-r,
+# default 1), and the best round of each is printed. With -n each build
+# that offers --no-sync is measured with it as well. With -p each project
+# is a process of its own, N at a time (`xargs -P N -n 1`), as GNU parallel
+# starts them, in place of one run with --jobs N. With -s it also counts,
+# with `strace -f -c`, the fsync, rename, open, stat and readlink calls of
+# one --jobs 1 run of each, divided by COUNT (per project).
 #
 #   scripts/measure_throughput.sh [-c COUNT] [-j "N..."] [-r ROUNDS] [-n] [-p] [-s] BATCH...
 #
@@ -57,16 +59,20 @@ make_project_copies "$work" "$count"
 projects=("$work"/projects/P*/SITE.DAT)
 clean() { remove_products "$work"; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+steal() { awk '$1 == "cpu" { print $9 }' /proc/stat; }  # in ticks of 1/CLK_TCK s
+tick_ms=$(echo "1000 / $(getconf CLK_TCK)" | bc -l)
 
-# best[v,n]: the highest rate of variant v at N = n; at[v,n]: the load then.
-declare -A best at
+# best[v,n]: the highest rate of variant v at N = n; at[v,n]: the load
+# then; stolen[v,n]: the processor time stolen meanwhile (ms).
+declare -A best at stolen
 for n in $jobs_list; do
   for _ in $(seq "$rounds"); do
     for v in "${!variants[@]}"; do
       batch=${variants[$v]%%|*} extra=${variants[$v]#*|}
       clean
       l=$(load)
-      start=$(date +%s.%N)
+      stolen_before=$(steal)
+      start=$EPOCHREALTIME
       if [ "$per_process" = 1 ]; then
         # shellcheck disable=SC2086 # the extra option is one word or none
         printf '%s\n' "${projects[@]}" | xargs -P "$n" -n 1 "$batch" run --quiet $extra
@@ -74,10 +80,11 @@ for n in $jobs_list; do
         # shellcheck disable=SC2086
         "$batch" run --quiet $extra --jobs "$n" "${projects[@]}"
       fi
-      end=$(date +%s.%N)
+      end=$EPOCHREALTIME
+      stolen_now=$(echo "($(steal) - $stolen_before) * $tick_ms" | bc -l)
       rate=$(echo "$count / ($end - $start)" | bc -l)
       if [ -z "${best[$v,$n]:-}" ] || [ "$(echo "$rate > ${best[$v,$n]}" | bc)" = 1 ]; then
-        best[$v,$n]=$rate at[$v,$n]=$l
+        best[$v,$n]=$rate at[$v,$n]=$l stolen[$v,$n]=$stolen_now
       fi
     done
   done
@@ -86,13 +93,14 @@ done
 for v in "${!variants[@]}"; do
   echo
   echo "${variants[$v]%%|*} ${variants[$v]#*|}"
-  echo "| N | projects/s | scaling | load (1, 5, 15 min) |"
-  echo "|---|---|---|---|"
+  echo "| N | projects/s | scaling | load (1, 5, 15 min) | stolen |"
+  echo "|---|---|---|---|---|"
   base=""
   for n in $jobs_list; do
     rate=${best[$v,$n]}
     [ -n "$base" ] || base=$(echo "$rate / $n" | bc -l)
-    printf '| %s | %.0f | %.0f %% | %s |\n' "$n" "$rate" "$(echo "100 * $rate / ($n * $base)" | bc -l)" "${at[$v,$n]}"
+    printf '| %s | %.0f | %.0f %% | %s | %.0f ms |\n' "$n" "$rate" "$(echo "100 * $rate / ($n * $base)" | bc -l)" "${at[$v,$n]}" \
+      "${stolen[$v,$n]}"
   done
 done
 
