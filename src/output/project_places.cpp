@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/path_text.h"
 
 namespace kovril {
 
@@ -17,7 +18,18 @@ namespace fs = std::filesystem;
 std::string joined(const std::string& folder, const std::string& name) {
   const std::string trimmed = trim(name);
   if (folder.empty() || trimmed.empty() || trimmed.front() == '/') return trimmed;
-  return (fs::path(folder) / trimmed).string();
+  return joined_path(folder, trimmed);
+}
+
+// A path's parent_path() and filename(), by text for a plain one.
+struct Parts {
+  std::string folder, name;
+};
+
+Parts parts_of(const std::string& path) {
+  if (const std::optional<PathParts> plain = plain_parts(path)) return {std::string(plain->folder), std::string(plain->name)};
+  const fs::path whole(path);
+  return {whole.parent_path().string(), whole.filename().string()};
 }
 
 }  // namespace
@@ -41,9 +53,9 @@ std::string replaced(std::string text, const std::string& placeholder, const std
 }  // namespace
 
 ProjectPlaces places_of(const std::string& project, const std::string& out_folder) {
-  const fs::path path(project);
-  const std::string folder = path.parent_path().string();
-  const std::string stem = path.stem().string();
+  const std::optional<PathParts> plain = plain_parts(project);
+  const std::string folder = plain ? std::string(plain->folder) : fs::path(project).parent_path().string();
+  const std::string stem = plain ? std::string(stem_of(plain->name)) : fs::path(project).stem().string();
   const std::string out =
       replaced(replaced(out_folder, stem_placeholder, stem), dir_placeholder, folder.empty() ? "." : folder);
   return ProjectPlaces{project, folder, out_folder.empty() ? folder : out, stem, !out_folder.empty()};
@@ -96,7 +108,7 @@ std::string refused_output_name(const ProjectPlaces& places, const ProjectInputs
   for (const auto& [field, name] : named) {
     if (trim(*name).empty()) continue;
     const std::string path = places.output(*name);
-    if (fs::path(path).filename().string().starts_with(temporary_prefix))
+    if (parts_of(path).name.starts_with(temporary_prefix))
       return std::string("the ") + field + " " + trim(*name) + " begins as the run's temporary files are named (" +
              temporary_prefix + "); nothing of the project is written";
     if (places.out_given && !inside_folder(places.out_folder, path, keys))
@@ -146,31 +158,32 @@ std::optional<std::string> FolderKeys::canonical(const std::string& folder) {
 // gives, with one lstat() in place of a readlink() for each part of the path.
 std::optional<std::string> FolderKeys::resolved_below_parent(const std::string& folder) {
   if (folder.empty()) return std::nullopt;
-  const fs::path path = fs::absolute(fs::path(folder));
-  const fs::path name = path.filename();
+  // An absolute path is its own absolute().
+  const std::string path = folder.front() == '/' ? folder : fs::absolute(fs::path(folder)).string();
+  const Parts parts = parts_of(path);
   struct stat st {};
-  if (name.empty() || name == "." || name == ".." || path.parent_path() == path || ::lstat(path.c_str(), &st) != 0 ||
+  if (parts.name.empty() || parts.name == "." || parts.name == ".." || ::lstat(path.c_str(), &st) != 0 ||
       !S_ISDIR(st.st_mode))
     return std::nullopt;
-  const std::optional<std::string> parent = canonical(path.parent_path().string());
+  const std::optional<std::string> parent = canonical(parts.folder);
   if (!parent) return std::nullopt;
-  return (fs::path(*parent) / name).string();
+  return joined_path(*parent, parts.name);
 }
 
 std::string FolderKeys::folder_of(const std::string& path) {
-  const std::string folder = fs::path(path).parent_path().string();
+  const std::string folder = parts_of(path).folder;
   if (const std::optional<std::string> resolved = canonical(folder)) return *resolved;
   return fs::absolute(fs::path(folder.empty() ? "." : folder)).lexically_normal().string();
 }
 
 std::string FolderKeys::key(const std::string& path) {
-  const fs::path name = fs::path(path).filename();
+  const std::string name = parts_of(path).name;
   // A link at the file is followed, as same_file_key follows it; so are "."
   // and "..", which name a folder.
   struct stat st {};
   if (name.empty() || name == "." || name == ".." || (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
     return same_file_key(path);
-  return lower((fs::path(folder_of(path)) / name).string());
+  return lower(joined_path(folder_of(path), name));
 }
 
 }  // namespace kovril

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/files.h"
+#include "platform/path_text.h"
 
 namespace kovril {
 
@@ -15,21 +16,14 @@ std::string lower(std::string name) {
   return name;
 }
 
-// A path split at its last slash: the folder as named ("" for none, "/"
-// for the root) and the name in it.
+// A path split at its last slash (split_at_last_slash), as the keys of the maps.
 struct Split {
   std::string folder, name;
 };
 
 Split split(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {"", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
+  const PathParts parts = split_at_last_slash(path);
+  return {std::string(parts.folder), std::string(parts.name)};
 }
 
 }  // namespace
@@ -65,9 +59,9 @@ std::string FolderNames::resolve(const std::string& path) {
   }
   return folders_.read(folder, [&](const auto& map) {
     const Listing& entries = map.at(folder);
-    if (entries.exact.contains(parts.name)) return joined(folder, parts.name);
+    if (entries.exact.contains(parts.name)) return joined_path(folder, parts.name);
     const auto match = entries.lowest.find(lower(parts.name));
-    return joined(folder, match == entries.lowest.end() ? parts.name : match->second);
+    return joined_path(folder, match == entries.lowest.end() ? parts.name : match->second);
   });
 }
 
