@@ -270,15 +270,15 @@ int run_projects(const std::vector<std::string>& projects, const BatchOptions& o
                  loaded.size());
     return 128 + signal;
   };
+  // The folders' entries are read once, as they are locked; each folder is
+  // synced after the last project that writes there.
+  FolderNames names;
   FolderLocks locks;
   std::vector<std::string> folders;
   for (const auto& [folder, count] : writers) folders.push_back(folder);
-  if (!locks.lock(folders, signals, err, wanted)) return stopped(loaded.size());
+  if (!locks.lock(folders, signals, err, wanted, &names)) return stopped(loaded.size());
   const unsigned threads = jobs_within_file_limit(wanted, locks.count(), err);
 
-  // The folders' entries are read once, under the locks; each folder is
-  // synced after the last project that writes there.
-  FolderNames names;
   // A worker that has written a project's files to their temporary names
   // hands the rest on to the commit queue and starts its next project: the
   // queue's thread syncs every project handed on since its last sync at

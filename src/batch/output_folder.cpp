@@ -36,8 +36,9 @@ bool is_temporary(const char* name) {
   return std::strncmp(name, temporary_prefix, prefix) == 0 && std::strlen(name) == prefix + 6;
 }
 
-// Removes the temporary files in the folder `fd`; returns how many.
-int remove_temporaries(int fd) {
+// Removes the temporary files in the folder `fd`; returns how many. Given
+// `names`, hands them the folder's entries that are left, as `folder`'s.
+int remove_temporaries(int fd, const std::string& folder, FolderNames* names) {
   const int listed = ::dup(fd);
   if (listed < 0) return 0;
   DIR* dir = ::fdopendir(listed);
@@ -46,13 +47,17 @@ int remove_temporaries(int fd) {
     return 0;
   }
   int removed = 0;
+  std::vector<std::string> left;
   while (const dirent* entry = ::readdir(dir)) {
     struct stat st {};
     if (is_temporary(entry->d_name) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(st.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
       ++removed;
+    else if (names)
+      left.emplace_back(entry->d_name);
   }
   ::closedir(dir);
+  if (names) names->listed(folder, left);
   return removed;
 }
 
@@ -155,7 +160,8 @@ void FolderLocks::unlock(unsigned threads) {
   fds_.clear();
 }
 
-bool FolderLocks::lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err) {
+bool FolderLocks::lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err,
+                                    FolderNames* names) {
   std::vector<int> fds(folders.size(), -1);
   std::atomic<bool> taken{false};  // by another run
   on_threads(folders.size(), threads, [&](std::size_t i) {
@@ -169,7 +175,7 @@ bool FolderLocks::lock_side_by_side(const std::vector<std::string>& folders, uns
   }
   std::vector<int> removed(folders.size(), 0);
   on_threads(folders.size(), threads, [&](std::size_t i) {
-    if (fds[i] >= 0) removed[i] = remove_temporaries(fds[i]);
+    if (fds[i] >= 0) removed[i] = remove_temporaries(fds[i], folders[i], names);
   });
   for (std::size_t i = 0; i < folders.size(); ++i) {
     if (fds[i] >= 0) fds_.push_back(fds[i]);
@@ -179,10 +185,10 @@ bool FolderLocks::lock_side_by_side(const std::vector<std::string>& folders, uns
 }
 
 bool FolderLocks::lock(const std::vector<std::string>& folders, const StopSignals& signals, std::FILE* err,
-                       unsigned threads) {
+                       unsigned threads, FolderNames* names) {
   // Room for the locks and the jobs' files, made before any thread shares the table.
   grow_descriptor_table(reserved + folders.size() + per_job * threads);
-  if (threads > 1 && folders.size() > 1 && lock_side_by_side(folders, threads, err)) return true;
+  if (threads > 1 && folders.size() > 1 && lock_side_by_side(folders, threads, err, names)) return true;
   for (const std::string& folder : folders) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
@@ -198,7 +204,7 @@ bool FolderLocks::lock(const std::vector<std::string>& folders, const StopSignal
         if (errno != EINTR) break;  // a folder that takes no lock (some network file systems) is written all the same
       }
     }
-    tell_removed(remove_temporaries(fd), folder, err);
+    tell_removed(remove_temporaries(fd, folder, names), folder, err);
   }
   return true;
 }

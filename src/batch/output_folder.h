@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/stop_signals.h"
+#include "platform/files.h"
 #include "platform/sync_group.h"
 
 namespace kovril {
@@ -71,16 +72,19 @@ class FolderLocks {
   // opened is left to the writes, which fail there and say why. With
   // `threads` above 1 every folder is first tried on that many threads at
   // once, without waiting; only if another run holds one of them are they
-  // let go again and locked in their order.
+  // let go again and locked in their order. Given `names`, each folder's
+  // entries as they are once the temporary files are gone go there, so
+  // that the run does not read the folder again.
   bool lock(const std::vector<std::string>& folders, const StopSignals& signals, std::FILE* err,
-            unsigned threads = 1);
+            unsigned threads = 1, FolderNames* names = nullptr);
 
   std::size_t count() const { return fds_.size(); }
   // Lets every folder go, their descriptors closed on `threads` threads.
   void unlock(unsigned threads);
 
  private:
-  bool lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err);
+  bool lock_side_by_side(const std::vector<std::string>& folders, unsigned threads, std::FILE* err,
+                         FolderNames* names);
   std::vector<int> fds_;
 };
 

@@ -38,6 +38,9 @@ class FolderNames {
   std::string resolve(const std::string& path);
   // The file `path` (a name resolve gave) is now in its folder.
   void added(const std::string& path);
+  // The entries of `folder` (a folder as resolve_file_name gives it), read
+  // by the caller: resolve() does not read that folder itself.
+  void listed(const std::string& folder, const std::vector<std::string>& entries);
   // Forgets every folder, freed on `threads` threads; none may use this meanwhile.
   void clear(unsigned threads) {
     resolved_.clear(threads);

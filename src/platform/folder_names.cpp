@@ -48,13 +48,15 @@ std::string FolderNames::resolve(const std::string& path) {
     // stands. Its listing is in place before its name is, for a thread
     // that finds the name to find it.
     folder = parts.folder.empty() ? "" : resolve_file_name(parts.folder);
-    Listing entries;
-    // A folder that cannot be read matches nothing, as resolve_file_name finds.
-    if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) entries.add(entry->d_name);
-      ::closedir(dir);
+    if (!folders_.read(folder, [&](const auto& map) { return map.contains(folder); })) {
+      Listing entries;
+      // A folder that cannot be read matches nothing, as resolve_file_name finds.
+      if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) entries.add(entry->d_name);
+        ::closedir(dir);
+      }
+      folders_.with(folder, [&](auto& map) { map.emplace(folder, std::move(entries)); });
     }
-    folders_.with(folder, [&](auto& map) { map.emplace(folder, std::move(entries)); });
     resolved_.with(parts.folder, [&](auto& map) { map.emplace(parts.folder, folder); });
   }
   return folders_.read(folder, [&](const auto& map) {
@@ -63,6 +65,12 @@ std::string FolderNames::resolve(const std::string& path) {
     const auto match = entries.lowest.find(lower(parts.name));
     return joined_path(folder, match == entries.lowest.end() ? parts.name : match->second);
   });
+}
+
+void FolderNames::listed(const std::string& folder, const std::vector<std::string>& entries) {
+  Listing listing;
+  for (const std::string& name : entries) listing.add(name);
+  folders_.with(folder, [&](auto& map) { map.emplace(folder, std::move(listing)); });
 }
 
 void FolderNames::added(const std::string& path) {

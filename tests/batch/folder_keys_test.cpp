@@ -116,5 +116,33 @@ TEST_F(FolderKeysTest, FoldersLockSideBySideOrOneAfterAnotherWhenOneIsHeld) {
   for (const std::string& folder : folders) EXPECT_EQ(held_elsewhere(folder), -1) << folder << " not locked";
 }
 
+// The folders locked, one after another or side by side, hand the run's
+// names their entries with the temporary files gone: a name is found in
+// another case from them, a file made after the lock is not looked for on
+// the disk, and a temporary file removed is no longer among them.
+TEST_F(FolderKeysTest, LockedFoldersGiveTheirEntriesToTheRunsNames) {
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    std::vector<std::string> folders;
+    for (int k = 1; k <= 2; ++k) {
+      folders.push_back(fs::absolute("listed" + std::to_string(threads) + "/F" + std::to_string(k)).string());
+      fs::create_directories(folders.back());
+      write_bytes(folders.back() + "/Report.TXT", "kept");
+      write_bytes(folders.back() + "/" + temporary_prefix + "abcdef", "left");
+    }
+    const StopSignals signals;
+    Captured err;
+    FolderNames names;
+    FolderLocks locks;
+    ASSERT_TRUE(locks.lock(folders, signals, err.file(), threads, &names));
+    for (const std::string& folder : folders) {
+      write_bytes(folder + "/Late.txt", "made after the lock");
+      EXPECT_EQ(names.resolve(folder + "/REPORT.TXT"), folder + "/Report.TXT");
+      EXPECT_EQ(names.resolve(folder + "/LATE.TXT"), folder + "/LATE.TXT");
+      EXPECT_EQ(names.resolve(folder + "/.KOVRIL-BATCH-ABCDEF"), folder + "/.KOVRIL-BATCH-ABCDEF");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovril::test
