@@ -48,7 +48,10 @@ int remove_temporaries(int fd, const std::string& folder, FolderNames* names) {
   }
   int removed = 0;
   std::vector<std::string> left;
-  while (const dirent* entry = ::readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
     struct stat st {};
     if (is_temporary(entry->d_name) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(st.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
@@ -56,8 +59,9 @@ int remove_temporaries(int fd, const std::string& folder, FolderNames* names) {
     else if (names)
       left.emplace_back(entry->d_name);
   }
+  // A listing that stopped part way is left for the run to read again.
+  if (names && errno == 0) names->listed(folder, left);
   ::closedir(dir);
-  if (names) names->listed(folder, left);
   return removed;
 }
 

@@ -176,9 +176,10 @@ StagedFiles stage_files(const std::vector<NewFile>& files, LinkRule links, const
   staged.files_.reserve(files.size());
   for (const NewFile& file : files) {
     check_name(file.path);
-    const std::string resolved = how.names ? how.names->resolve(file.path) : resolve_file_name(file.path);
+    // A name its folder's listing does not hold is not looked for again.
     bool absent = false;
-    std::string path = links == LinkRule::follow ? link_target(resolved, &absent) : resolved;
+    const std::string resolved = how.names ? how.names->resolve(file.path, &absent) : resolve_file_name(file.path);
+    std::string path = links == LinkRule::follow && !absent ? link_target(resolved, &absent) : resolved;
     staged.files_.push_back({file.path, std::move(path), {}, {}, false, absent});
   }
   std::size_t at = 0;

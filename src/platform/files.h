@@ -34,12 +34,14 @@ std::string resolve_file_name(const std::string& name);
 // the folders (a batch run holds them locked). Shared by threads.
 class FolderNames {
  public:
-  // resolve_file_name(path), its folder resolved and listed once.
-  std::string resolve(const std::string& path);
+  // resolve_file_name(path), its folder resolved and listed once. Given
+  // `absent`, it is set to whether the listing holds the name in no case at
+  // all: nothing is there while only this run adds to the folder.
+  std::string resolve(const std::string& path, bool* absent = nullptr);
   // The file `path` (a name resolve gave) is now in its folder.
   void added(const std::string& path);
-  // The entries of `folder` (a folder as resolve_file_name gives it), read
-  // by the caller: resolve() does not read that folder itself.
+  // The entries of `folder`, a folder the caller has just opened by that
+  // name and read: resolve() neither reads it nor looks for it again.
   void listed(const std::string& folder, const std::vector<std::string>& entries);
   // Forgets every folder, freed on `threads` threads; none may use this meanwhile.
   void clear(unsigned threads) {
@@ -51,6 +53,7 @@ class FolderNames {
   struct Listing {
     std::unordered_set<std::string> exact;
     std::unordered_map<std::string, std::string> lowest;  // lower case -> the first entry in name order
+    bool read = false;  // false for a folder that could not be read, which holds nothing we know of
     void add(const std::string& name);
   };
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "platform/files.h"
 #include "platform/path_text.h"
@@ -34,7 +35,8 @@ void FolderNames::Listing::add(const std::string& name) {
   if (!fresh && name < at->second) at->second = name;
 }
 
-std::string FolderNames::resolve(const std::string& path) {
+std::string FolderNames::resolve(const std::string& path, bool* absent) {
+  if (absent) *absent = false;
   const Split parts = split(path);
   if (parts.name.empty() || parts.name == "." || parts.name == "..") return resolve_file_name(path);
   std::string folder;
@@ -52,7 +54,9 @@ std::string FolderNames::resolve(const std::string& path) {
       Listing entries;
       // A folder that cannot be read matches nothing, as resolve_file_name finds.
       if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        errno = 0;
         while (const dirent* entry = ::readdir(dir)) entries.add(entry->d_name);
+        entries.read = errno == 0;  // else it stopped part way
         ::closedir(dir);
       }
       folders_.with(folder, [&](auto& map) { map.emplace(folder, std::move(entries)); });
@@ -63,6 +67,7 @@ std::string FolderNames::resolve(const std::string& path) {
     const Listing& entries = map.at(folder);
     if (entries.exact.contains(parts.name)) return joined_path(folder, parts.name);
     const auto match = entries.lowest.find(lower(parts.name));
+    if (absent) *absent = entries.read && match == entries.lowest.end();
     return joined_path(folder, match == entries.lowest.end() ? parts.name : match->second);
   });
 }
@@ -70,7 +75,10 @@ std::string FolderNames::resolve(const std::string& path) {
 void FolderNames::listed(const std::string& folder, const std::vector<std::string>& entries) {
   Listing listing;
   for (const std::string& name : entries) listing.add(name);
+  listing.read = true;
   folders_.with(folder, [&](auto& map) { map.emplace(folder, std::move(listing)); });
+  // Found as named, it is what resolve_file_name makes of its name.
+  resolved_.with(folder, [&](auto& map) { map.emplace(folder, folder); });
 }
 
 void FolderNames::added(const std::string& path) {

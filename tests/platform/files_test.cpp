@@ -242,6 +242,14 @@ TEST_F(FilesTest, FolderNamesFindWhatResolvingFindsAndWhatTheSetsAdd) {
                            "Sub/.", "missing/A.TXT"})
     EXPECT_EQ(names.resolve(path), resolve_file_name(path)) << path;
   EXPECT_EQ(names.resolve("sub/REPORT.TXT"), "Sub/Report.TXT");
+  // Absent: in no case in a folder that was read; a folder that could not
+  // be read tells nothing.
+  for (const auto& [path, absent] : std::initializer_list<std::pair<const char*, bool>>{
+           {"Sub/NEW.TXT", true}, {"sub/report.TXT", false}, {"Sub/INFLOW.HYD", false}, {"missing/A.TXT", false}}) {
+    bool found_absent = !absent;
+    EXPECT_EQ(names.resolve(path, &found_absent), resolve_file_name(path)) << path;
+    EXPECT_EQ(found_absent, absent) << path;
+  }
 
   replace_files({{"Sub/new.txt", "made"}, {"New.csv", "made"}}, LinkRule::replace, SetWriting{&names});
   EXPECT_EQ(names.resolve("Sub/NEW.TXT"), "Sub/new.txt");
