@@ -83,7 +83,11 @@ std::string own_failure(const std::string& project, const std::string& failure) 
 // Refuses projects that would write the same file, or a file one of them
 // reads, a line for each pair of them; true when there are none.
 bool outputs_apart(const std::vector<Loaded>& projects, std::FILE* err) {
-  std::unordered_map<std::string, std::size_t> writer;  // file key -> the project that writes it
+  // file key (held by the projects) -> the project that writes it
+  std::unordered_map<std::string_view, std::size_t> writer;
+  std::size_t writes = 0;
+  for (const Loaded& project : projects) writes += project.writes.size();
+  writer.reserve(writes);
   // (earlier project, later project) -> the files both would write
   std::map<std::pair<std::size_t, std::size_t>, std::vector<std::string>> clashes;
   for (std::size_t i = 0; i < projects.size(); ++i) {
