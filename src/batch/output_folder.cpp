@@ -38,30 +38,28 @@ bool is_temporary(const char* name) {
 
 // Removes the temporary files in the folder `fd`; returns how many. Given
 // `names`, hands them the folder's entries that are left, as `folder`'s.
+// The entries are read from the lock's own descriptor, which nothing else
+// reads (a stream of its own would cost a copy of the descriptor and a
+// buffer for each of a thousand folders).
 int remove_temporaries(int fd, const std::string& folder, FolderNames* names) {
-  const int listed = ::dup(fd);
-  if (listed < 0) return 0;
-  DIR* dir = ::fdopendir(listed);
-  if (!dir) {
-    ::close(listed);
-    return 0;
-  }
   int removed = 0;
   std::vector<std::string> left;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) break;
-    struct stat st {};
-    if (is_temporary(entry->d_name) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
-      ++removed;
-    else if (names)
-      left.emplace_back(entry->d_name);
+  alignas(dirent64) char entries[8192];
+  ssize_t got = 0;
+  while ((got = ::getdents64(fd, entries, sizeof entries)) > 0) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      struct stat st {};
+      if (is_temporary(entry->d_name) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISREG(st.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
+        ++removed;
+      else if (names)
+        left.emplace_back(entry->d_name);
+    }
   }
   // A listing that stopped part way is left for the run to read again.
-  if (names && errno == 0) names->listed(folder, left);
-  ::closedir(dir);
+  if (names && got == 0) names->listed(folder, left);
   return removed;
 }
 

@@ -119,8 +119,10 @@ TEST_F(FolderKeysTest, FoldersLockSideBySideOrOneAfterAnotherWhenOneIsHeld) {
 // The folders locked, one after another or side by side, hand the run's
 // names their entries with the temporary files gone: a name is found in
 // another case from them, a file made after the lock is not looked for on
-// the disk, and a temporary file removed is no longer among them.
+// the disk, and a temporary file removed is no longer among them. The
+// second folder holds more entries than one read of the folder gives.
 TEST_F(FolderKeysTest, LockedFoldersGiveTheirEntriesToTheRunsNames) {
+  const std::string filler(40, 'x');
   for (const unsigned threads : {1u, 4u}) {
     SCOPED_TRACE(threads);
     std::vector<std::string> folders;
@@ -130,17 +132,27 @@ TEST_F(FolderKeysTest, LockedFoldersGiveTheirEntriesToTheRunsNames) {
       write_bytes(folders.back() + "/Report.TXT", "kept");
       write_bytes(folders.back() + "/" + temporary_prefix + "abcdef", "left");
     }
+    for (int k = 0; k < 300; ++k) {
+      write_bytes(folders[1] + "/many-" + std::to_string(k) + filler + ".txt", "");
+      if (k % 100 == 0) write_bytes(folders[1] + "/" + temporary_prefix + "left" + std::to_string(k / 100) + "x", "");
+    }
     const StopSignals signals;
     Captured err;
     FolderNames names;
     FolderLocks locks;
     ASSERT_TRUE(locks.lock(folders, signals, err.file(), threads, &names));
+    EXPECT_EQ(err.text(), "kovril-batch: removed 1 temporary file that a stopped run left in " + folders[0] +
+                              "\nkovril-batch: removed 4 temporary files that a stopped run left in " + folders[1] +
+                              "\n");
     for (const std::string& folder : folders) {
       write_bytes(folder + "/Late.txt", "made after the lock");
       EXPECT_EQ(names.resolve(folder + "/REPORT.TXT"), folder + "/Report.TXT");
       EXPECT_EQ(names.resolve(folder + "/LATE.TXT"), folder + "/LATE.TXT");
       EXPECT_EQ(names.resolve(folder + "/.KOVRIL-BATCH-ABCDEF"), folder + "/.KOVRIL-BATCH-ABCDEF");
     }
+    for (int k = 0; k < 300; k += 37)
+      EXPECT_EQ(names.resolve(folders[1] + "/MANY-" + std::to_string(k) + filler + ".TXT"),
+                folders[1] + "/many-" + std::to_string(k) + filler + ".txt");
   }
 }
 
