@@ -1,6 +1,5 @@
 #include "batch/output_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -44,22 +43,16 @@ bool is_temporary(const char* name) {
 int remove_temporaries(int fd, const std::string& folder, FolderNames* names) {
   int removed = 0;
   std::vector<std::string> left;
-  alignas(dirent64) char entries[8192];
-  ssize_t got = 0;
-  while ((got = ::getdents64(fd, entries, sizeof entries)) > 0) {
-    for (ssize_t at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
-      at += entry->d_reclen;
-      struct stat st {};
-      if (is_temporary(entry->d_name) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISREG(st.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
-        ++removed;
-      else if (names)
-        left.emplace_back(entry->d_name);
-    }
-  }
+  const bool whole = read_entries(fd, [&](const char* name, unsigned char) {
+    struct stat st {};
+    if (is_temporary(name) && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        ::unlinkat(fd, name, 0) == 0)
+      ++removed;
+    else if (names)
+      left.emplace_back(name);
+  });
   // A listing that stopped part way is left for the run to read again.
-  if (names && got == 0) names->listed(folder, left);
+  if (names && whole) names->listed(folder, left);
   return removed;
 }
 

@@ -206,17 +206,10 @@ FolderEntries::Kind FolderEntries::kind(const std::string& folder, const std::st
     Listing listing;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-      alignas(dirent64) char buffer[8192];
-      ssize_t got = 0;
-      while ((got = ::getdents64(fd, buffer, sizeof buffer)) > 0) {
-        for (ssize_t off = 0; off < got;) {
-          const auto* entry = reinterpret_cast<const dirent64*>(buffer + off);
-          off += entry->d_reclen;
-          listing.types.emplace(entry->d_name, entry->d_type);
-          listing.lowered.insert(lower(entry->d_name));
-        }
-      }
-      listing.read = got == 0;  // else it stopped part way
+      listing.read = read_entries(fd, [&](const char* entry, unsigned char type) {
+        listing.types.emplace(entry, type);
+        listing.lowered.insert(lower(entry));
+      });
       ::close(fd);
     }
     folders_.emplace_back(folder, std::move(listing));

@@ -109,6 +109,19 @@ std::string match_in_folder(const std::string& folder, const std::string& part) 
 
 }  // namespace
 
+bool read_entries(int fd, const std::function<void(const char* name, unsigned char type)>& each) {
+  alignas(dirent64) char buffer[8192];
+  ssize_t got = 0;
+  while ((got = ::getdents64(fd, buffer, sizeof buffer)) > 0) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      each(entry->d_name, entry->d_type);
+    }
+  }
+  return got == 0;
+}
+
 std::string resolve_file_name(const std::string& name) {
   if (name.empty() || exists(name)) return name;
   std::string resolved;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -161,6 +162,13 @@ StagedFiles stage_files(const std::vector<NewFile>& files, LinkRule links, const
 // a name that is not a regular file (a device) is written directly, after
 // the others are in place, when links are followed, and replaced otherwise.
 void replace_files(const std::vector<NewFile>& files, LinkRule links, const SetWriting& how = {});
+
+// Calls `each(name, type)` for every entry of the folder open as `fd`, read
+// from where its descriptor stands (the start, for one just opened), with
+// the entry's type as the folder's file system tells it (DT_REG, DT_LNK,
+// DT_UNKNOWN ...). True when the folder was read to its end, false when
+// reading it failed part way.
+bool read_entries(int fd, const std::function<void(const char* name, unsigned char type)>& each);
 
 // The folder's entries (renames into it) on the disk; a FileError naming
 // the folder when the system refuses.
