@@ -60,14 +60,11 @@ Loaded load(const std::string& project, const std::string& out_folder, OutputCho
       loaded.inputs.reset();
       return loaded;
     }
-    // The project's folders read once for it, in place of an lstat() of each file.
-    FolderEntries entries;
-    for (std::string& path : inputs_of(loaded.places, *loaded.inputs))
-      loaded.reads.push_back({path, keys.key(path, &entries)});
+    for (std::string& path : inputs_of(loaded.places, *loaded.inputs)) loaded.reads.push_back({path, keys.key(path)});
     std::set<std::string> folders;
     for (std::string& path : outputs_of(loaded.places, *loaded.inputs, choice)) {
       folders.insert(keys.folder_of(path));
-      loaded.writes.push_back({path, keys.key(path, &entries)});
+      loaded.writes.push_back({path, keys.key(path)});
     }
     loaded.folders.assign(folders.begin(), folders.end());
   } catch (const std::exception& error) {

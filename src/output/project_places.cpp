@@ -1,9 +1,6 @@
 #include "output/project_places.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -173,54 +170,20 @@ std::optional<std::string> FolderKeys::resolved_below_parent(const std::string& 
   return joined_path(*parent, parts.name);
 }
 
-std::string FolderKeys::lexical_folder(const std::string& folder) {
-  return fs::absolute(fs::path(folder.empty() ? "." : folder)).lexically_normal().string();
-}
-
 std::string FolderKeys::folder_of(const std::string& path) {
   const std::string folder = parts_of(path).folder;
   if (const std::optional<std::string> resolved = canonical(folder)) return *resolved;
-  return lexical_folder(folder);
+  return fs::absolute(fs::path(folder.empty() ? "." : folder)).lexically_normal().string();
 }
 
-std::string FolderKeys::key(const std::string& path, FolderEntries* entries) {
-  const Parts parts = parts_of(path);
+std::string FolderKeys::key(const std::string& path) {
+  const std::string name = parts_of(path).name;
   // A link at the file is followed, as same_file_key follows it; so are "."
   // and "..", which name a folder.
-  if (parts.name.empty() || parts.name == "." || parts.name == "..") return same_file_key(path);
-  const std::optional<std::string> resolved = canonical(parts.folder);
-  // Only a folder resolved through its links is the one the file's own
-  // lstat() would look in; "a/link/.." made lexically normal is not.
-  FolderEntries::Kind kind = FolderEntries::Kind::unknown;
-  if (resolved && entries) kind = entries->kind(*resolved, parts.name);
   struct stat st {};
-  if (kind == FolderEntries::Kind::link ||
-      (kind == FolderEntries::Kind::unknown && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
+  if (name.empty() || name == "." || name == ".." || (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
     return same_file_key(path);
-  return lower(joined_path(resolved ? *resolved : lexical_folder(parts.folder), parts.name));
-}
-
-FolderEntries::Kind FolderEntries::kind(const std::string& folder, const std::string& name) {
-  auto at = std::find_if(folders_.begin(), folders_.end(), [&](const auto& f) { return f.first == folder; });
-  if (at == folders_.end()) {
-    Listing listing;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      listing.read = read_entries(fd, [&](const char* entry, unsigned char type) {
-        listing.types.emplace(entry, type);
-        listing.lowered.insert(lower(entry));
-      });
-      ::close(fd);
-    }
-    folders_.emplace_back(folder, std::move(listing));
-    at = std::prev(folders_.end());
-  }
-  const Listing& listing = at->second;
-  if (!listing.read) return Kind::unknown;
-  const auto found = listing.types.find(name);
-  if (found == listing.types.end()) return listing.lowered.contains(lower(name)) ? Kind::unknown : Kind::absent;
-  if (found->second == DT_LNK) return Kind::link;
-  return found->second == DT_UNKNOWN ? Kind::unknown : Kind::not_link;
+  return lower(joined_path(folder_of(path), name));
 }
 
 }  // namespace kovril

@@ -8,9 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "platform/sharded_map.h"
@@ -73,27 +70,6 @@ bool inside_folder(const std::string& folder, const std::string& path);
 // whatever their case.
 std::string same_file_key(const std::string& path);
 
-// The entries of the folders that one project's files are in, each folder
-// read once for the project, which tell whether a name there is a
-// symbolic link without an lstat() of each file. Used by one thread.
-class FolderEntries {
- public:
-  enum class Kind { absent, not_link, link, unknown };
-  // What is at `name` in `folder`, a folder resolved through its links:
-  // unknown when the folder cannot be read whole, when its file system does
-  // not tell the kinds of its entries, or when the name is there only in
-  // another case (which a file system that ignores case would find).
-  Kind kind(const std::string& folder, const std::string& name);
-
- private:
-  struct Listing {
-    bool read = false;
-    std::unordered_map<std::string, unsigned char> types;  // name -> its dirent type
-    std::unordered_set<std::string> lowered;               // every name in lower case
-  };
-  std::vector<std::pair<std::string, Listing>> folders_;
-};
-
 // The folders of a batch run, each resolved through its links once rather
 // than once for every file in it; shared by threads.
 class FolderKeys {
@@ -105,13 +81,11 @@ class FolderKeys {
   // The folder the file `path` is in, as canonical() gives it, or absolute
   // and lexically normal when that fails.
   std::string folder_of(const std::string& path);
-  // same_file_key(path), with its folder resolved once; given `entries`,
-  // whether the file is a link is found from its folder's entries.
-  std::string key(const std::string& path, FolderEntries* entries = nullptr);
+  // same_file_key(path), with its folder resolved once.
+  std::string key(const std::string& path);
 
  private:
   std::optional<std::string> resolved_below_parent(const std::string& folder);
-  static std::string lexical_folder(const std::string& folder);
   ShardedMap<std::optional<std::string>> canonical_;
 };
 

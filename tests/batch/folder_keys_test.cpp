@@ -61,35 +61,6 @@ TEST_F(FolderKeysTest, FoldersResolveAsTheSystemResolvesThem) {
   EXPECT_EQ(keys.key("site/ponds/last/A.CSV"), keys.key("site/linked/west/a.csv"));
 }
 
-// The keys found from a project's folder entries are those an lstat() of
-// each file finds: files, links to a file and to a folder, names in
-// another case and names not there, in folders named through links and in
-// a folder that does not exist. The kinds are the entries'.
-TEST_F(FolderKeysTest, KeysFromFolderEntriesAreThoseOfAnLstatOfEachFile) {
-  write_bytes("site/ponds/east/SITE.DAT", "x");
-  write_bytes("elsewhere/west/A.CSV", "x");
-  fs::create_symlink(fs::absolute("elsewhere/west/A.CSV"), "site/ponds/east/LINKED.CSV");
-  fs::create_directory_symlink(fs::absolute("elsewhere"), "site/ponds/east/TO_FOLDER");
-  const std::vector<std::string> paths = {"site/ponds/east/SITE.DAT",   "site/ponds/east/site.dat",
-                                          "site/ponds/east/LINKED.CSV", "site/ponds/east/linked.csv",
-                                          "site/ponds/east/TO_FOLDER",  "site/ponds/east/NEW.TXT",
-                                          "site/linked/west/A.CSV",     "site/linked/west/REPORT.TXT",
-                                          "site/ponds/last/a.csv",      "site/none/X.TXT",
-                                          "site/ponds/east/../east/LINKED.CSV",
-                                          fs::absolute("site/ponds/east/LINKED.CSV").string()};
-  FolderKeys each_looked_at, from_entries;
-  FolderEntries entries;
-  for (const std::string& path : paths) EXPECT_EQ(from_entries.key(path, &entries), each_looked_at.key(path)) << path;
-  const std::string east = *each_looked_at.canonical("site/ponds/east");
-  using Kind = FolderEntries::Kind;
-  EXPECT_EQ(entries.kind(east, "SITE.DAT"), Kind::not_link);
-  EXPECT_EQ(entries.kind(east, "LINKED.CSV"), Kind::link);
-  EXPECT_EQ(entries.kind(east, "TO_FOLDER"), Kind::link);
-  EXPECT_EQ(entries.kind(east, "linked.csv"), Kind::unknown);
-  EXPECT_EQ(entries.kind(east, "NEW.TXT"), Kind::absent);
-  EXPECT_EQ(entries.kind(fs::absolute("site/none").string(), "X.TXT"), Kind::unknown);
-}
-
 // Five folders, temporary files left in the second and the fifth: locked
 // side by side they are all held, and the removals are told in the
 // folders' order; with one of them held by another run the locks are taken
