@@ -43,7 +43,7 @@ bool is_temporary(const char* name) {
 int remove_temporaries(int fd, const std::string& folder, FolderNames* names) {
   int removed = 0;
   std::vector<std::string> left;
-  const bool whole = read_entries(fd, [&](const char* name, unsigned char) {
+  const bool whole = read_entries(fd, [&](const char* name) {
     struct stat st {};
     if (is_temporary(name) && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
         ::unlinkat(fd, name, 0) == 0)

@@ -109,14 +109,14 @@ std::string match_in_folder(const std::string& folder, const std::string& part) 
 
 }  // namespace
 
-bool read_entries(int fd, const std::function<void(const char* name, unsigned char type)>& each) {
+bool read_entries(int fd, const std::function<void(const char* name)>& each) {
   alignas(dirent64) char buffer[8192];
   ssize_t got = 0;
   while ((got = ::getdents64(fd, buffer, sizeof buffer)) > 0) {
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
-      each(entry->d_name, entry->d_type);
+      each(entry->d_name);
     }
   }
   return got == 0;

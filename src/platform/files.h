@@ -163,12 +163,10 @@ StagedFiles stage_files(const std::vector<NewFile>& files, LinkRule links, const
 // the others are in place, when links are followed, and replaced otherwise.
 void replace_files(const std::vector<NewFile>& files, LinkRule links, const SetWriting& how = {});
 
-// Calls `each(name, type)` for every entry of the folder open as `fd`, read
-// from where its descriptor stands (the start, for one just opened), with
-// the entry's type as the folder's file system tells it (DT_REG, DT_LNK,
-// DT_UNKNOWN ...). True when the folder was read to its end, false when
-// reading it failed part way.
-bool read_entries(int fd, const std::function<void(const char* name, unsigned char type)>& each);
+// Calls `each(name)` for every entry of the folder open as `fd`, read from
+// where its descriptor stands (the start, for one just opened). True when
+// the folder was read to its end, false when reading it failed part way.
+bool read_entries(int fd, const std::function<void(const char* name)>& each);
 
 // The folder's entries (renames into it) on the disk; a FileError naming
 // the folder when the system refuses.

@@ -1,9 +1,9 @@
 // The entries of folders read once (files.h: FolderNames).
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 
 #include "platform/files.h"
 #include "platform/path_text.h"
@@ -53,11 +53,10 @@ std::string FolderNames::resolve(const std::string& path, bool* absent) {
     if (!folders_.read(folder, [&](const auto& map) { return map.contains(folder); })) {
       Listing entries;
       // A folder that cannot be read matches nothing, as resolve_file_name finds.
-      if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir)) entries.add(entry->d_name);
-        entries.read = errno == 0;  // else it stopped part way
-        ::closedir(dir);
+      const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) {
+        entries.read = read_entries(fd, [&](const char* name) { entries.add(name); });
+        ::close(fd);
       }
       folders_.with(folder, [&](auto& map) { map.emplace(folder, std::move(entries)); });
     }
